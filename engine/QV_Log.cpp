@@ -1,0 +1,92 @@
+#include "engine/QV_Log.h"
+
+#include <cstdio>
+
+namespace {
+std::mutex& SinkMutex() {
+  static std::mutex m;
+  return m;
+}
+QV_Log::Sink& CurrentSink() {
+  static QV_Log::Sink sink;
+  return sink;
+}
+}  // namespace
+
+const char* QV_LogLevelName(QV_LogLevel level) {
+  switch (level) {
+    case QV_LogLevel::Info: return "info";
+    case QV_LogLevel::Warning: return "warning";
+    case QV_LogLevel::Error: return "error";
+  }
+  return "?";
+}
+
+void QV_Log::Write(QV_LogLevel level, std::string_view text) {
+  std::string line(text);
+  Sink sink;
+  {
+    std::lock_guard<std::mutex> lock(SinkMutex());
+    sink = CurrentSink();
+  }
+  if (sink) {
+    sink(level, line);
+    return;
+  }
+  std::lock_guard<std::mutex> lock(SinkMutex());
+  std::fprintf(stderr, "[%s] %s\n", QV_LogLevelName(level), line.c_str());
+}
+
+QV_Log::Sink QV_Log::SetSink(Sink sink) {
+  std::lock_guard<std::mutex> lock(SinkMutex());
+  Sink old = std::move(CurrentSink());
+  CurrentSink() = std::move(sink);
+  return old;
+}
+
+QV_LogCapture::QV_LogCapture(bool forward) : forward_(forward) {
+  previous_ = QV_Log::SetSink([this](QV_LogLevel level, const std::string& text) {
+    {
+      std::lock_guard<std::mutex> lock(mtx_);
+      lines_.push_back({level, text});
+    }
+    if (forward_) {
+      if (previous_) previous_(level, text);
+      else std::fprintf(stderr, "[%s] %s\n", QV_LogLevelName(level), text.c_str());
+    }
+  });
+}
+
+QV_LogCapture::~QV_LogCapture() { QV_Log::SetSink(std::move(previous_)); }
+
+std::vector<QV_LogLine> QV_LogCapture::Lines() const {
+  std::lock_guard<std::mutex> lock(mtx_);
+  return lines_;
+}
+
+bool QV_LogCapture::Contains(std::string_view part) const {
+  std::lock_guard<std::mutex> lock(mtx_);
+  for (const auto& l : lines_)
+    if (l.text.find(part) != std::string::npos) return true;
+  return false;
+}
+
+bool QV_LogCapture::Contains(QV_LogLevel level, std::string_view part) const {
+  std::lock_guard<std::mutex> lock(mtx_);
+  for (const auto& l : lines_)
+    if (l.level == level && l.text.find(part) != std::string::npos) return true;
+  return false;
+}
+
+size_t QV_LogCapture::Count(QV_LogLevel level) const {
+  std::lock_guard<std::mutex> lock(mtx_);
+  size_t n = 0;
+  for (const auto& l : lines_)
+    if (l.level == level) ++n;
+  return n;
+}
+
+void QV_LogCapture::Clear() {
+  std::lock_guard<std::mutex> lock(mtx_);
+  lines_.clear();
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The engine log: information, warning and error lines, sent to one replaceable sink.
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class QV_LogLevel { Info, Warning, Error };
+
+const char* QV_LogLevelName(QV_LogLevel level);
+
+struct QV_LogLine {
+  QV_LogLevel level;
+  std::string text;
+};
+
+class QV_Log {
+ public:
+  using Sink = std::function<void(QV_LogLevel, const std::string&)>;
+
+  static void Info(std::string_view text) { Write(QV_LogLevel::Info, text); }
+  static void Warning(std::string_view text) { Write(QV_LogLevel::Warning, text); }
+  static void Error(std::string_view text) { Write(QV_LogLevel::Error, text); }
+  static void Write(QV_LogLevel level, std::string_view text);
+
+  // Replaces the sink; an empty sink restores the default (standard error). Returns the previous one.
+  static Sink SetSink(Sink sink);
+};
+
+// Captures every engine log line while it lives (tests read what was logged).
+// Lines still reach the previous sink when `forward` is set.
+class QV_LogCapture {
+ public:
+  explicit QV_LogCapture(bool forward = false);
+  ~QV_LogCapture();
+  QV_LogCapture(const QV_LogCapture&) = delete;
+  QV_LogCapture& operator=(const QV_LogCapture&) = delete;
+
+  std::vector<QV_LogLine> Lines() const;
+  // True when some line of that level (any level for nullptr-like default) contains `part`.
+  bool Contains(std::string_view part) const;
+  bool Contains(QV_LogLevel level, std::string_view part) const;
+  size_t Count(QV_LogLevel level) const;
+  void Clear();
+
+ private:
+  mutable std::mutex mtx_;
+  std::vector<QV_LogLine> lines_;
+  QV_Log::Sink previous_;
+  bool forward_;
+};

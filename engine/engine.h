@@ -1,0 +1,6 @@
+#pragma once
+// The engine stand-in: log, app-package resources, data folder, clock, call by name.
+#include "engine/QV_CallByName.h"
+#include "engine/QV_Clock.h"
+#include "engine/QV_Log.h"
+#include "engine/QV_Resources.h"

@@ -1,0 +1,70 @@
+#pragma once
+// Class factory and object pools: objects are made from a class id, handed out from a free
+// stack, taken back and handed out again; never destroyed during a run.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <vector>
+
+#include "syncframe/QV_SC_BaseObj.h"
+
+#include "syncframe/QV_SN_BaseData.h"
+
+class QV_SC_ClassFactory {
+ public:
+  virtual ~QV_SC_ClassFactory() = default;
+  // A new object for the class id, or nullptr. Subclasses make their own ids and hand every
+  // other id to their base class.
+  virtual std::unique_ptr<QV_SC_BaseObj> OnNewInst(int32_t class_id);
+  // A new record object for a protocol id pair, or nullptr (records are not pooled).
+  virtual std::unique_ptr<QV_SN_BaseData> OnNewInst_Net(int32_t main, int32_t sub);
+};
+
+class QV_SC_PoolObjMng {
+ public:
+  QV_SC_ClassFactory* classFactory = nullptr;
+  int32_t class_id = -1;
+  int32_t inc_new_count_default = 10;
+
+  void Init(int32_t id, QV_SC_ClassFactory* factory, int32_t growth);
+  // Hands out the top of the free stack (growing first when empty), started; nullptr on failure.
+  QV_SC_BaseObj* GetInst();
+  void AddNewInst(int32_t count);
+  void ReturnObj(QV_SC_BaseObj* obj);
+  // Objects in the set become active and leave the free stack; every other one goes on it.
+  void ReAlign_Obj(const std::set<QV_SC_BaseObj*>& in_use);
+  void Log();
+
+  size_t FreeCount() const;
+  size_t MadeCount() const;
+
+ private:
+  mutable std::mutex obj_lock;
+  std::vector<QV_SC_BaseObj*> q_obj;                   // free stack, last returned on top
+  std::vector<std::unique_ptr<QV_SC_BaseObj>> bg_obj;  // every object made, owned here
+};
+
+class QV_SC_Pool {
+ public:
+  explicit QV_SC_Pool(std::unique_ptr<QV_SC_ClassFactory> factory);
+  QV_SC_ClassFactory* classFactory() const { return factory_.get(); }
+
+  QV_SC_BaseObj* GetInst(int32_t class_id);
+  template <class T>
+  T* GetInst_As(int32_t class_id) {
+    return dynamic_cast<T*>(GetInst(class_id));
+  }
+  void ReAlign_Obj(int32_t class_id, const std::set<QV_SC_BaseObj*>& in_use);
+  void Log();
+  // The manager of a class id, or nullptr when none was made yet.
+  QV_SC_PoolObjMng* FindMng(int32_t class_id);
+
+ private:
+  QV_SC_PoolObjMng* FindOrMakeMng(int32_t class_id);
+
+  std::unique_ptr<QV_SC_ClassFactory> factory_;
+  std::mutex mtx_;
+  std::map<int32_t, std::unique_ptr<QV_SC_PoolObjMng>> dic_PoolObjMng;
+};

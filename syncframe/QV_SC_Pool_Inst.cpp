@@ -1,0 +1,137 @@
+#include "syncframe/QV_SC_Pool_Inst.h"
+
+#include <set>
+#include <string>
+
+#include "syncframe/QV_SC_Pool.h"
+#include "syncframe/QV_SFW_Global.h"
+
+QV_SC_BaseObj* QV_SC_Pool_Inst::GetInst(int32_t class_id) {
+  QV_SC_Pool* pool = QV_SFW_Global::GetPool_Base();
+  if (!pool) {
+    QV_SFW_Global::LogMsg(true, "QV_SC_Pool_Inst : GetInst : no base pool : " + std::to_string(class_id));
+    return nullptr;
+  }
+  QV_SC_BaseObj* obj = pool->GetInst(class_id);
+  if (!obj) return nullptr;
+  obj->localID = inc_id;
+  dic_classid_objList[class_id][inc_id] = obj;
+  ++inc_id;
+  obj->pool_inst = this;
+  OnPreInst(obj);
+  return obj;
+}
+
+QV_SC_BaseObj* QV_SC_Pool_Inst::Find_ByInstID(int32_t class_id, int32_t local_id) const {
+  const ClassTable* t = dic_classid_objList.Find(class_id);
+  if (!t) return nullptr;
+  auto it = t->find(local_id);
+  return it == t->end() ? nullptr : it->second;
+}
+
+std::vector<QV_SC_BaseObj*> QV_SC_Pool_Inst::GetInstActive_All_CurPoll(int32_t class_id) const {
+  std::vector<QV_SC_BaseObj*> out;
+  if (const ClassTable* t = dic_classid_objList.Find(class_id)) {
+    out.reserve(t->size());
+    for (const auto& [id, o] : *t) out.push_back(o);
+  }
+  return out;
+}
+
+void QV_SC_Pool_Inst::EndReturn_Inst(QV_SC_BaseObj* obj) {
+  ClassTable* t = dic_classid_objList.Find(obj->OnClassID());
+  if (!t) {
+    QV_SFW_Global::LogMsg(true, "error EndReturn_Inst : " + obj->ToString());
+    return;
+  }
+  t->erase(obj->localID);
+}
+
+void QV_SC_Pool_Inst::EndReturn_Inst_All() {
+  std::vector<QV_SC_BaseObj*> all = GetAll();
+  for (QV_SC_BaseObj* o : all) o->EndReturn();
+  dic_classid_objList.Clear();
+}
+
+std::vector<QV_SC_BaseObj*> QV_SC_Pool_Inst::GetAll() const {
+  std::vector<QV_SC_BaseObj*> out;
+  out.reserve(Count());
+  for (const auto& [cid, t] : dic_classid_objList)
+    for (const auto& [id, o] : t) out.push_back(o);
+  return out;
+}
+
+size_t QV_SC_Pool_Inst::Count() const {
+  size_t n = 0;
+  for (const auto& [cid, t] : dic_classid_objList) n += t.size();
+  return n;
+}
+
+void QV_SC_Pool_Inst::OnFrameMoveTick(int32_t tick, int32_t ms) {
+  // Objects taken or ended during the pass do not change who is called in it.
+  std::vector<QV_SC_BaseObj*> pass;
+  pass.swap(pass_);
+  pass.clear();
+  seen_.clear();
+  for (const auto& [cid, t] : dic_classid_objList) {
+    for (const auto& [id, o] : t) {
+      if (!seen_.insert(o).second) {
+        QV_SFW_Global::LogMsg(true, "중복!!!! OnFrameMoveTick !!!!!! " + o->ToString());
+        continue;
+      }
+      pass.push_back(o);
+    }
+  }
+  for (QV_SC_BaseObj* o : pass) o->OnFrameMoveTick(tick, ms);
+  pass_.swap(pass);
+}
+
+void QV_SC_Pool_Inst::OnFrameMoveRender(int32_t ms) {
+  std::vector<QV_SC_BaseObj*> pass = GetAll();
+  for (QV_SC_BaseObj* o : pass) o->OnFrameMoveRender(ms);
+}
+
+bool QV_SC_Pool_Inst::Save_Snap() {
+  QV_SC_BaseObj::Save_Snap();
+  int32_t count = 0;
+  for (const auto& [cid, t] : dic_classid_objList) {
+    for (const auto& [id, o] : t) {
+      o->Save_Snap();
+      ++count;
+    }
+  }
+  QV_SFW_Global::LogMsg(false, "Save_Snap QV_SC_Pool_Inst : count : " + std::to_string(count));
+  return true;
+}
+
+void QV_SC_Pool_Inst::Copy_Snap(QV_SC_BaseObj* t) {
+  QV_SC_BaseObj::Copy_Snap(t);
+  auto* o = static_cast<QV_SC_Pool_Inst*>(t);
+  inc_id = o->inc_id;
+  dic_classid_objList = o->dic_classid_objList;  // same objects, same layout
+}
+
+bool QV_SC_Pool_Inst::RollBack_Snap() {
+  if (!snap) return false;
+  auto* s = static_cast<QV_SC_Pool_Inst*>(snap.get());
+  QV_SC_Pool* pool = QV_SFW_Global::GetPool_Base();
+  // Classes first taken after the snapshot must be re-aligned too, or their objects stay
+  // marked active and never return to the free stack.
+  std::vector<int32_t> classes_now = dic_classid_objList.Keys();
+  dic_classid_objList.Clear();
+  for (const auto& [cid, st] : s->dic_classid_objList) {
+    ClassTable& table = dic_classid_objList[cid];
+    std::set<QV_SC_BaseObj*> in_use;
+    for (const auto& [id, o] : st) {
+      o->RollBack_Snap();
+      table[o->localID] = o;
+      in_use.insert(o);
+    }
+    if (pool) pool->ReAlign_Obj(cid, in_use);
+  }
+  for (int32_t cid : classes_now) {
+    if (!s->dic_classid_objList.ContainsKey(cid) && pool) pool->ReAlign_Obj(cid, {});
+  }
+  inc_id = s->inc_id;
+  return true;
+}

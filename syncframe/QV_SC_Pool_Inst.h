@@ -1,0 +1,54 @@
+#pragma once
+// The live set of one game instance: every object it took, by class id and local id. It ticks,
+// renders, saves and rolls back all of them, and after a rollback re-aligns the shared pool.
+#include <cstdint>
+#include <map>
+#include <unordered_set>
+#include <vector>
+
+#include "syncframe/QV_OrderedMap.h"
+#include "syncframe/QV_SC_BaseObj.h"
+
+class QV_SFW_Inst;
+
+class QV_SC_Pool_Inst : public QV_SC_BaseObj {
+ public:
+  // Class tables: classes in the order this instance first took each one; within a class in
+  // ascending local id, so a participant that rolled back ticks in the same order as one that did not.
+  using ClassTable = std::map<int32_t, QV_SC_BaseObj*>;
+  QV_OrderedMap<int32_t, ClassTable> dic_classid_objList;
+  int32_t inc_id = 0;
+
+  QV_SC_Pool_Inst() { activeInst = true; }
+
+  virtual void OnInit(QV_SFW_Inst* inst) { (void)inst; }
+  virtual void OnPreInst(QV_SC_BaseObj* obj) { (void)obj; }
+
+  void OnStart() override { inc_id = 0; }
+  QV_SNAP_CLASS(QV_SC_Pool_Inst)
+  bool Save_Snap() override;
+  bool RollBack_Snap() override;
+  void Copy_Snap(QV_SC_BaseObj* t) override;
+  void OnFrameMoveTick(int32_t tick, int32_t ms) override;
+  void OnFrameMoveRender(int32_t ms) override;
+
+  // Takes an object of the class from the base pool and gives it the next local id.
+  QV_SC_BaseObj* GetInst(int32_t class_id);
+  template <class T>
+  T* GetInst_As(int32_t class_id) {
+    return dynamic_cast<T*>(GetInst(class_id));
+  }
+  QV_SC_BaseObj* Find_ByInstID(int32_t class_id, int32_t local_id) const;
+  std::vector<QV_SC_BaseObj*> GetInstActive_All_CurPoll(int32_t class_id) const;
+  void EndReturn_Inst(QV_SC_BaseObj* obj);
+  void EndReturn_Inst_All();
+  void SendMsgAll(const std::string& msg) { (void)msg; }
+
+  // Every object of every table, in table order.
+  std::vector<QV_SC_BaseObj*> GetAll() const;
+  size_t Count() const;
+
+ private:
+  std::vector<QV_SC_BaseObj*> pass_;           // reused by the tick and render passes
+  std::unordered_set<QV_SC_BaseObj*> seen_;    // membership only
+};
