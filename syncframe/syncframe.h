@@ -1,6 +1,6 @@
 #pragma once
 // The tick engine: objects and pools, live sets, ordered containers, numbers, points,
-// seeded random, streams, clock and calls by name.
+// seeded random, timers and queued calls, motion along paths, streams, clock and calls by name.
 #include "syncframe/QV_OrderedMap.h"
 #include "syncframe/QV_SC_BaseObj.h"
 #include "syncframe/QV_SC_Ids.h"
@@ -14,3 +14,5 @@
 #include "syncframe/QV_SFWU_FloatBase.h"
 #include "syncframe/QV_SFWU_JData.h"
 #include "syncframe/QV_SFWU_RandomBase.h"
+#include "syncframe/QV_SFWU_TimerFunc.h"
+#include "syncframe/SF_CoordMove.h"
