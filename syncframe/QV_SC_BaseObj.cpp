@@ -1,5 +1,6 @@
 #include "syncframe/QV_SC_BaseObj.h"
 
+#include "syncframe/QV_Digest.h"
 #include "syncframe/QV_SC_Pool.h"
 #include "syncframe/QV_SC_Pool_Inst.h"
 
@@ -27,6 +28,12 @@ void QV_SC_BaseObj::Copy_Snap(QV_SC_BaseObj* t) {
 std::string QV_SC_BaseObj::ToString() const {
   return "QV_SC_BaseObj(class " + std::to_string(const_cast<QV_SC_BaseObj*>(this)->OnClassID()) +
          ", inst " + std::to_string(instID) + ", local " + std::to_string(localID) + ")";
+}
+
+void QV_SC_BaseObj::OnDigest(QV_Digest& d) {
+  d.I32(OnClassID());
+  d.I32(localID);
+  d.Bool(activeInst);
 }
 
 void QV_SC_BaseObj::Alloc(QV_SC_PoolObjMng* mng, int32_t id) {

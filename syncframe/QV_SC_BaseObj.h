@@ -7,6 +7,7 @@
 
 #include "engine/QV_CallByName.h"
 
+class QV_Digest;
 class QV_SC_PoolObjMng;
 class QV_SC_Pool_Inst;
 class QV_SDF_BinaryReader;
@@ -54,6 +55,9 @@ class QV_SC_BaseObj : public QV_Callable {
   virtual void OnFrameMoveRender(int32_t ms) { (void)ms; }
   // Text form for logs.
   virtual std::string ToString() const;
+  // Adds the snapshot state to a state digest: the base mixes class id, local id and active flag;
+  // classes with snapshot fields call the base first, then mix their own fields in a fixed order.
+  virtual void OnDigest(QV_Digest& d);
 
   void Alloc(QV_SC_PoolObjMng* mng, int32_t id);
   void Active() { activeInst = true; }

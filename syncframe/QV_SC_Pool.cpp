@@ -2,11 +2,20 @@
 
 #include <string>
 
+#include "syncframe/QV_SC_Ids.h"
+#include "syncframe/QV_SF_TickData.h"
 #include "syncframe/QV_SFW_Global.h"
+#include "syncframe/QV_SN_Connect.h"
 
 std::unique_ptr<QV_SC_BaseObj> QV_SC_ClassFactory::OnNewInst(int32_t class_id) {
-  (void)class_id;
-  return nullptr;
+  switch (class_id) {
+    case QV_SC_CLASSID::QV_SN_HostPlayer:
+      return std::make_unique<QV_SN_HostPlayer>();
+    case QV_SC_CLASSID::QV_SF_TickData:
+      return std::make_unique<QV_SF_TickData>();
+    default:
+      return nullptr;
+  }
 }
 
 std::unique_ptr<QV_SN_BaseData> QV_SC_ClassFactory::OnNewInst_Net(int32_t main, int32_t sub) {

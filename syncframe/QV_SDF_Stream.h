@@ -54,6 +54,8 @@ class QV_SDF_BinaryReader {
 
   // True once any read ran past the end or met a malformed length.
   bool Failed() const { return failed_; }
+  // Marks the data as malformed (a count that cannot fit in what is left, an unknown class).
+  void Fail() { failed_ = true; }
   size_t Remaining() const { return br ? br->Remaining() : 0; }
 
  private:

@@ -1,6 +1,9 @@
 #pragma once
 // The tick engine: objects and pools, live sets, ordered containers, numbers, points,
-// seeded random, timers and queued calls, motion along paths, streams, clock and calls by name.
+// seeded random, timers and queued calls, motion along paths, streams, clock and calls by name;
+// records, chunked transport, connections and host players, ping; the game instance with its
+// tick exchange, rollback and state digest; the host's instance manager.
+#include "syncframe/QV_Digest.h"
 #include "syncframe/QV_OrderedMap.h"
 #include "syncframe/QV_SC_BaseObj.h"
 #include "syncframe/QV_SC_Ids.h"
@@ -9,10 +12,19 @@
 #include "syncframe/QV_SDF_CallFuncStr.h"
 #include "syncframe/QV_SDF_Stream.h"
 #include "syncframe/QV_SDF_Time.h"
+#include "syncframe/QV_SF_TickData.h"
+#include "syncframe/QV_SF_TickMng.h"
 #include "syncframe/QV_SFW_Global.h"
+#include "syncframe/QV_SFW_Inst.h"
+#include "syncframe/QV_SFW_InstMng.h"
 #include "syncframe/QV_SFWU_Coord2D.h"
 #include "syncframe/QV_SFWU_FloatBase.h"
 #include "syncframe/QV_SFWU_JData.h"
 #include "syncframe/QV_SFWU_RandomBase.h"
 #include "syncframe/QV_SFWU_TimerFunc.h"
+#include "syncframe/QV_SN_BaseData.h"
+#include "syncframe/QV_SN_Chunk.h"
+#include "syncframe/QV_SN_Connect.h"
+#include "syncframe/QV_SN_Data.h"
+#include "syncframe/QV_SN_Ping.h"
 #include "syncframe/SF_CoordMove.h"
