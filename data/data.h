@@ -1,7 +1,11 @@
 #pragma once
-// The data tables: the CSV engine and its pages, and the tick world's table pages.
+// The data tables: the CSV engine and its pages, the tick world's table pages, and the partner
+// balance tables with their damage calculations.
 #include "data/CSVReader.h"
+#include "data/CSV_Kestrow.h"
+#include "data/CSV_Kestrow_Rows.h"
 #include "data/MD_CSV_SFBase.h"
+#include "data/Orb_ElementAdvantage.h"
 #include "data/QV_CSV_BasePage.h"
 #include "data/QV_CSV_Read.h"
 #include "data/QV_Language.h"
