@@ -1,6 +1,6 @@
 #pragma once
-// The data tables: the CSV engine and its pages, the tick world's table pages, and the partner
-// balance tables with their damage calculations.
+// The data tables: the CSV engine and its pages, the tick world's table pages, the partner
+// balance tables with their damage calculations, and the web inventory records.
 #include "data/CSVReader.h"
 #include "data/CSV_Kestrow.h"
 #include "data/CSV_Kestrow_Rows.h"
@@ -11,3 +11,4 @@
 #include "data/QV_Language.h"
 #include "data/SF_CSV_Enums.h"
 #include "data/SF_CSV_Pages.h"
+#include "data/Web_Inventory.h"
