@@ -1,0 +1,24 @@
+// Replays every kept fuzz input (seeds and past crash cases) through the fuzz entry.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "fuzz_dispatch.h"
+
+TEST(FuzzCorpus, EveryKeptInputRunsCleanly) {
+  const std::filesystem::path dir = QV_FUZZ_CORPUS_DIR;
+  ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
+  size_t n = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    SCOPED_TRACE(e.path().filename().string());
+    qv_fuzz::RunOne(bytes.data(), bytes.size());
+    ++n;
+  }
+  EXPECT_GT(n, 0u);
+}
