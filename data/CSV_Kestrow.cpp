@@ -131,6 +131,12 @@ double CSV_Kestrow::GetJson_Double(const json& obj, std::string_view key, bool* 
   return Fail(ok, 0.0);
 }
 
+std::string CSV_Kestrow::Json_Brief(const json& j) {
+  std::string text = j.dump(-1, ' ', false, json::error_handler_t::replace);
+  if (text.size() > 200) text = text.substr(0, 200) + "...";
+  return text;
+}
+
 _SF_ORB_PROP_TYPE CSV_Kestrow::GetJson_ElementType(const json& obj, std::string_view key, bool* ok) {
   const json* v = Member(obj, key);
   if (!v) return _SF_ORB_PROP_TYPE::None;

@@ -59,6 +59,8 @@ class CSV_Kestrow {
   static int32_t GetJson_Int(const nlohmann::json& obj, std::string_view key, bool* ok = nullptr);
   static QV_SFWU_Float_ByInt GetJson_Float(const nlohmann::json& obj, std::string_view key, bool* ok = nullptr);
   static double GetJson_Double(const nlohmann::json& obj, std::string_view key, bool* ok = nullptr);
+  // A short text of a JSON value for error lines: at most 200 characters, never throwing.
+  static std::string Json_Brief(const nlohmann::json& j);
   // The element whose upper-case name ("FIRE" ... "NORMAL") equals the text exactly; None else.
   static _SF_ORB_PROP_TYPE GetJson_ElementType(const nlohmann::json& obj, std::string_view key, bool* ok = nullptr);
 

@@ -139,7 +139,7 @@ bool PathInfCoord::Read(const json& j) {
     const std::string text = e.is_string() ? e.get<std::string>() : std::string();
     const size_t comma = text.find(',');
     if (!e.is_string() || comma == std::string::npos) {
-      QV_Log::Error("PathInfCoord.Read : entry " + std::to_string(i) + " is not x,y : " + e.dump());
+      QV_Log::Error("PathInfCoord.Read : entry " + std::to_string(i) + " is not x,y : " + K::Json_Brief(e));
       ok = false;
     }
     const std::string x = text.substr(0, comma);

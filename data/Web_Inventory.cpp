@@ -55,7 +55,7 @@ int64_t GradeFactorSrc(int64_t n) {
 bool Item_have_orb_tbl::ReadJson(const json& j) {
   if (j.is_null()) return true;
   if (!j.is_object()) {
-    QV_Log::Error("Item_have_orb_tbl.ReadJson : not an object : " + j.dump());
+    QV_Log::Error("Item_have_orb_tbl.ReadJson : not an object : " + K::Json_Brief(j));
     return false;
   }
   bool ok = true;
@@ -69,7 +69,7 @@ bool Item_have_orb_tbl::ReadJson(const json& j) {
   r.damage = K::GetJson_Int(j, "damage", &ok);
   r.element = K::GetJson_ElementType(j, "element", &ok);
   if (!ok) {
-    QV_Log::Error("Item_have_orb_tbl.ReadJson : malformed value : " + j.dump());
+    QV_Log::Error("Item_have_orb_tbl.ReadJson : malformed value : " + K::Json_Brief(j));
     return false;
   }
   r.Calc_Damage();
@@ -116,7 +116,7 @@ void Item_have_orb_tbl::ClientTest(QV_SFWU_RandomBase& random) {
 bool Item_have_dragon_tbl::ReadJson(const json& j) {
   if (j.is_null()) return true;
   if (!j.is_object()) {
-    QV_Log::Error("Item_have_dragon_tbl.ReadJson : not an object : " + j.dump());
+    QV_Log::Error("Item_have_dragon_tbl.ReadJson : not an object : " + K::Json_Brief(j));
     return false;
   }
   bool ok = true;
@@ -138,7 +138,7 @@ bool Item_have_dragon_tbl::ReadJson(const json& j) {
   r.landId = K::GetJson(j, "landId", &ok);
   r.image = K::GetJson(j, "image", &ok);
   if (!ok) {
-    QV_Log::Error("Item_have_dragon_tbl.ReadJson : malformed value : " + j.dump());
+    QV_Log::Error("Item_have_dragon_tbl.ReadJson : malformed value : " + K::Json_Brief(j));
     return false;
   }
   r.Link_SkillDefine();
@@ -194,7 +194,7 @@ const user_deck_tbl::Orb& user_deck_tbl::OrbSlot(size_t i) const {
 bool user_deck_tbl::ReadJson(const json& j) {
   if (j.is_null()) return true;
   if (!j.is_object()) {
-    QV_Log::Error("user_deck_tbl.ReadJson : not an object : " + j.dump());
+    QV_Log::Error("user_deck_tbl.ReadJson : not an object : " + K::Json_Brief(j));
     return false;
   }
   bool ok = true;
