@@ -1,0 +1,189 @@
+// The host's game instance on a fake clock: the start sequence, authoritative ticks and which
+// tick records it sends, and the merge of queued inputs.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "engine/QV_Clock.h"
+#include "engine/QV_Log.h"
+#include "syncframe/QV_SC_Ids.h"
+#include "test_support.h"
+
+using namespace qv_test;
+
+namespace {
+
+struct SentTick {
+  int32_t tick;
+  std::vector<std::pair<int32_t, int32_t>> inputs;  // (host number, value)
+};
+
+class HostGameTest : public ::testing::Test {
+ protected:
+  HostGameTest() : role(true, false), scoped(clock) {}
+
+  void SetUp() override {
+    EnsureGlobal();
+    inst = static_cast<TestInst*>(QV_SFW_Global::GetPool_Base()->GetInst(QV_SC_CLASSID::QV_SFW_Inst));
+    inst->qv_SN_Data_InstInit->GamePlayGUID = "host-game";
+    inst->qv_SN_Data_InstInit->playUserCount = 2;
+    ASSERT_TRUE(inst->Recv_EnterUser(&a));
+    ASSERT_TRUE(inst->Recv_EnterUser(&b));
+    inst->qv_SN_Data_InstInit->OnCheck_MetaData_Start();
+    EXPECT_EQ(inst->state, QV_SFW_INST_STATE::Init_Start);
+    auto init_a = a.TakeRecords();
+    ASSERT_EQ(init_a.size(), 1u);
+    auto* ia = dynamic_cast<QV_SN_Data_InstInit*>(init_a[0].get());
+    ASSERT_NE(ia, nullptr);
+    EXPECT_EQ(ia->host_self_num, 0);
+    EXPECT_EQ(ia->lt_host_num, (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(ia->GamePlayGUID, "host-game");
+    EXPECT_EQ(static_cast<QV_SN_Data_InstInit&>(*b.TakeRecords().at(0)).host_self_num, 1);
+
+    EXPECT_FALSE(inst->OnRecv_ClientLoadComplete());
+    EXPECT_TRUE(inst->OnRecv_ClientLoadComplete());
+    EXPECT_EQ(inst->state, QV_SFW_INST_STATE::Tick_Start);
+    auto start = a.TakeRecords();
+    ASSERT_EQ(start.size(), 1u);
+    EXPECT_EQ(start[0]->recv_header_sub, 4);
+    b.sent.clear();
+  }
+  void TearDown() override { inst->Clear_All(); }
+
+  // Worker calls every 10 ms until `tick` has been played.
+  void RunThrough(int32_t tick) {
+    for (int guard = 0; inst->Tick <= tick && guard < 100000; ++guard) {
+      inst->CheckElapse_OnFrameMove_Server();
+      clock.Advance_MS(10);
+    }
+  }
+  void Input(int32_t host, int32_t value) {
+    inst->qv_SF_TickSyncMng->Add_UserIOBaseData(host, std::make_unique<TestInput>(value));
+  }
+  std::vector<SentTick> Sent(TestConnection& c) {
+    std::vector<SentTick> out;
+    for (auto& rec : c.TakeRecords()) {
+      auto* td = dynamic_cast<QV_SF_TickData*>(rec.get());
+      if (!td) continue;
+      SentTick s{td->Tick, {}};
+      for (auto& [h, list] : td->dic_UserIOBaseData)
+        for (auto& in : list) s.inputs.emplace_back(h, static_cast<TestInput&>(*in).value);
+      out.push_back(s);
+    }
+    return out;
+  }
+
+  RoleScope role;
+  QV_FakeClock clock;
+  QV_ScopedClock scoped;
+  TestConnection a, b;
+  TestInst* inst = nullptr;
+};
+
+}  // namespace
+
+TEST_F(HostGameTest, TickZeroAtOnceThenOneTickPerPeriod) {
+  inst->CheckElapse_OnFrameMove_Server();
+  EXPECT_EQ(inst->Tick, 1);  // tick 0 ran at the first call
+  clock.Advance_MS(99);
+  inst->CheckElapse_OnFrameMove_Server();
+  EXPECT_EQ(inst->Tick, 1);
+  clock.Advance_MS(1);
+  inst->CheckElapse_OnFrameMove_Server();
+  EXPECT_EQ(inst->Tick, 2);
+  // Behind by three periods: one tick per call, never more.
+  clock.Advance_MS(300);
+  inst->CheckElapse_OnFrameMove_Server();
+  EXPECT_EQ(inst->Tick, 3);
+  inst->CheckElapse_OnFrameMove_Server();
+  inst->CheckElapse_OnFrameMove_Server();
+  EXPECT_EQ(inst->Tick, 5);
+  inst->CheckElapse_OnFrameMove_Server();
+  EXPECT_EQ(inst->Tick, 5);
+  EXPECT_EQ(inst->elapseTimeMS_total, 500);
+}
+
+TEST_F(HostGameTest, SendsSnapshotTicksAndTicksWithInputOnly) {
+  RunThrough(6);
+  Input(1, 4);
+  RunThrough(41);
+  for (TestConnection* c : {&a, &b}) {
+    auto sent = Sent(*c);
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0].tick, 7);  // nothing for tick 0 nor for the empty ticks around 7
+    EXPECT_EQ(sent[0].inputs, (std::vector<std::pair<int32_t, int32_t>>{{1, 4}}));
+    EXPECT_EQ(sent[1].tick, 20);
+    EXPECT_TRUE(sent[1].inputs.empty());
+    EXPECT_EQ(sent[2].tick, 40);
+  }
+}
+
+TEST_F(HostGameTest, InputBurstIsSpreadOverConsecutiveTicks) {
+  RunThrough(9);
+  Input(0, 1);
+  Input(0, 2);
+  Input(0, 3);
+  Input(1, 7);
+  RunThrough(19);
+  auto sent = Sent(a);
+  ASSERT_EQ(sent.size(), 3u);
+  using In = std::vector<std::pair<int32_t, int32_t>>;
+  EXPECT_EQ(sent[0].tick, 10);
+  EXPECT_EQ(sent[0].inputs, (In{{0, 1}, {1, 7}}));
+  EXPECT_EQ(sent[1].tick, 11);
+  EXPECT_EQ(sent[1].inputs, (In{{0, 2}}));
+  EXPECT_EQ(sent[2].tick, 12);
+  EXPECT_EQ(sent[2].inputs, (In{{0, 3}}));
+  // The host's own world applied every one of them, one per participant per tick.
+  EXPECT_EQ(inst->Logic().seen, (std::vector<std::pair<int32_t, int32_t>>{{10, 1}, {10, 7}, {11, 2}, {12, 3}}));
+}
+
+TEST_F(HostGameTest, InputsArrivingDuringTheMergeAreNeverLostNorDoubled) {
+  constexpr int32_t kInputs = 300;
+  std::atomic<bool> go{false};
+  std::thread net([&] {
+    while (!go) std::this_thread::yield();
+    for (int32_t v = 1; v <= kInputs; ++v) {
+      Input(1, v);
+      if (v % 8 == 0) std::this_thread::yield();
+    }
+  });
+  go = true;
+  for (int i = 0; i < 2000 && inst->Logic().applied < kInputs; ++i) RunThrough(inst->Tick);
+  net.join();
+  RunThrough(inst->Tick + kInputs);
+  std::vector<int32_t> values;
+  for (const auto& s : Sent(a))
+    for (const auto& [h, v] : s.inputs) values.push_back(v);
+  ASSERT_EQ(values.size(), static_cast<size_t>(kInputs));
+  for (int32_t i = 0; i < kInputs; ++i) EXPECT_EQ(values[static_cast<size_t>(i)], i + 1);
+}
+
+TEST_F(HostGameTest, NoticeWhenOneParticipantQueuesTooMuch) {
+  struct CountingNotice : QV_SFMC_SysNotice {
+    int32_t over = 0;
+    void OnOver_UserTickInputCount(QV_SFW_Inst*, int32_t) override { ++over; }
+  };
+  auto* n = new CountingNotice;
+  std::unique_ptr<QV_SFMC_SysNotice> saved = std::move(QV_SFW_Global::qv_SFMC_SysNotice);
+  QV_SFW_Global::qv_SFMC_SysNotice.reset(n);
+  for (int32_t v = 0; v < 11; ++v) Input(0, v);
+  EXPECT_EQ(n->over, 2);  // at the 10th and the 11th
+  EXPECT_EQ(inst->qv_SF_TickSyncMng->QueuedCount(0), 11u);
+  QV_SFW_Global::qv_SFMC_SysNotice = std::move(saved);
+}
+
+TEST_F(HostGameTest, LastPlayerLeavingEndsTheGame) {
+  inst->OnServer_OnDisConnect(&a);
+  EXPECT_FALSE(inst->Get_EndInstReturn());
+  inst->OnServer_OnDisConnect(&b);
+  EXPECT_TRUE(inst->Get_EndInstReturn());
+  // The host stops ticking when the game has ended its play.
+  inst->CheckElapse_OnFrameMove_Server();
+  inst->OnEndTickPlay();
+  const int32_t t = inst->Tick;
+  clock.Advance_MS(500);
+  inst->CheckElapse_OnFrameMove_Server();
+  EXPECT_EQ(inst->Tick, t);
+}
