@@ -96,6 +96,11 @@ TEST_F(HostTest, NewPlayerTakesTheSmallestFreeHostNumber) {
 }
 
 TEST_F(HostTest, LoginWithoutAHostPlayerIsRefused) {
+  // Hold every idle host player, so that the pool has to make one and cannot.
+  QV_SC_Pool* pool = QV_SFW_Global::GetPool_Base();
+  std::vector<QV_SC_BaseObj*> held;
+  if (QV_SC_PoolObjMng* m = pool->FindMng(QV_SC_CLASSID::QV_SN_HostPlayer))
+    while (m->FreeCount() > 0) held.push_back(pool->GetInst(QV_SC_CLASSID::QV_SN_HostPlayer));
   TestFactory::fail_host_player = true;
   TestConnection a;
   QV_LogCapture log;
@@ -105,6 +110,7 @@ TEST_F(HostTest, LoginWithoutAHostPlayerIsRefused) {
   EXPECT_EQ(a.disconnects, 1);
   EXPECT_TRUE(log.Contains(QV_LogLevel::Error, "LoginUser : refused"));
   EXPECT_FALSE(log.Contains(QV_LogLevel::Info, "=====>>>>>> LoginUser"));
+  for (QV_SC_BaseObj* p : held) p->EndReturn();
 }
 
 TEST_F(HostTest, HostDropsWhatOnlyTheHostSends) {

@@ -171,7 +171,7 @@ TEST_F(ClientGameTest, LateRecordsRollBackAndReplayToTheSameState) {
   const int32_t applied = inst->Logic().applied;
   EXPECT_EQ(applied, 3);
   EXPECT_EQ(inst->RollBackCount(), 0);
-  EXPECT_EQ(inst->qV_SC_Pool_Inst->GetInstActive_All_CurPoll(kTestObj).size(), 1u);
+  EXPECT_EQ(inst->qV_SC_Pool_Inst->GetInstActive_All_CurPoll(kSpawnObj).size(), 1u);
   End();
 
   struct Case {
@@ -193,7 +193,7 @@ TEST_F(ClientGameTest, LateRecordsRollBackAndReplayToTheSameState) {
     EXPECT_EQ(inst->TICK_SAVE_SNAP, 40) << c.name;
     EXPECT_EQ(inst->qv_SF_TickBuffering->BUFFERED_TICK, buffered_before + 1) << c.name;
     EXPECT_EQ(inst->Logic().applied, applied) << c.name;
-    EXPECT_EQ(inst->qV_SC_Pool_Inst->GetInstActive_All_CurPoll(kTestObj).size(), 1u) << c.name;
+    EXPECT_EQ(inst->qV_SC_Pool_Inst->GetInstActive_All_CurPoll(kSpawnObj).size(), 1u) << c.name;
     End();
   }
 

@@ -142,12 +142,16 @@ TEST_F(InstMngTest, WorkerTimersTickTheirGames) {
   TestInst* game = PlayingGame("live", conn);
   mng.Add_Inst(game);
   mng.Start_Workers();
+  auto tick = [&] {
+    std::lock_guard<std::recursive_mutex> lock(game->obj_lock);
+    return game->Tick;
+  };
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (game->Tick < 3 && std::chrono::steady_clock::now() < until)
+  while (tick() < 3 && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  EXPECT_GE(game->Tick, 3);
+  EXPECT_GE(tick(), 3);
   game->Set_EndInstReturn(true);
-  while (game->GetActive() && std::chrono::steady_clock::now() < until)
+  while ((Worker(0).Count() > 0 || PreWork().Count() > 0) && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   mng.Stop();
   EXPECT_FALSE(game->GetActive());

@@ -17,14 +17,14 @@ void TestLogic::OnUpdateInputUser(int32_t tick, int32_t) {
     ++applied;
     seen.emplace_back(tick, in->value);
     if (in->value == 99) {
-      if (auto* o = dynamic_cast<TestObj*>(par_inst->qV_SC_Pool_Inst->GetInst(kTestObj))) o->value = tick;
+      if (auto* o = dynamic_cast<TestObj*>(par_inst->qV_SC_Pool_Inst->GetInst(kSpawnObj))) o->value = tick;
     }
   }
 }
 
 void TestLogic::OnFrameMoveTick(int32_t tick, int32_t) {
   mix = mix * 31u + static_cast<uint32_t>(sum) + static_cast<uint32_t>(tick);
-  for (QV_SC_BaseObj* o : par_inst->qV_SC_Pool_Inst->GetInstActive_All_CurPoll(kTestObj)) {
+  for (QV_SC_BaseObj* o : par_inst->qV_SC_Pool_Inst->GetInstActive_All_CurPoll(kSpawnObj)) {
     auto* t = static_cast<TestObj*>(o);
     t->value += 1;
     if (tick % 7 == 0) t->items.push_back(tick);
@@ -32,7 +32,7 @@ void TestLogic::OnFrameMoveTick(int32_t tick, int32_t) {
 }
 
 std::unique_ptr<QV_SC_BaseObj> TestFactory::OnNewInst(int32_t class_id) {
-  if (class_id == kTestObj || class_id == kTestObjB) {
+  if (class_id == kTestObj || class_id == kTestObjB || class_id == kSpawnObj) {
     auto o = std::make_unique<TestObj>();
     o->class_id = class_id;
     return o;

@@ -16,6 +16,7 @@ namespace qv_test {
 
 constexpr int32_t kTestObj = 900;
 constexpr int32_t kTestObjB = 901;
+constexpr int32_t kSpawnObj = 902;  // taken by the test logic frame
 constexpr int32_t kUnknownClass = 999;
 constexpr int32_t kTestInputSub = 11;
 
@@ -70,7 +71,7 @@ class TestInput : public QV_SF_UserIOBaseData {
 };
 
 // A logic frame whose state is a few numbers changed by inputs: each tick it applies at most one
-// input per participant; an input of 99 takes a pooled object that then counts ticks; an input
+// input per participant; an input of 99 takes a pooled object (kSpawnObj) that then counts ticks; an input
 // of -1 throws (a failing game).
 class TestLogic : public QV_SF_LogicBase {
  public:
@@ -105,8 +106,12 @@ class TestLogic : public QV_SF_LogicBase {
 
 class TestInst : public QV_SFW_Inst {
  public:
-  int32_t clears = 0;
+  int32_t clears = 0;  // in this game
   std::unique_ptr<QV_SF_LogicBase> OnAlloc_QV_SF_LogicBase() override { return std::make_unique<TestLogic>(); }
+  void OnStart() override {
+    QV_SFW_Inst::OnStart();
+    clears = 0;
+  }
   void Clear_All() override {
     ++clears;
     QV_SFW_Inst::Clear_All();
