@@ -241,11 +241,31 @@ void QV_SFW_Inst::OnFrameMove_Server() {
   QV_SF_TickData* td = MakeAuth_TickData(Tick);
   const int32_t snap = G::SAVE_SNAP_COUNT;
   if (td && Tick != 0 && ((snap > 0 && Tick % snap == 0) || td->Check_UserInput())) Send_TickData(*td);
+  const bool playing = tickPlay_Server;
   Step_World(td);
   if (tickPlay_Server) {
     ++Tick;
     elapseTimeMS_total += G::ONE_TICK_MS;
+  } else if (playing) {
+    Send_EndTickPlay();
   }
+}
+
+void QV_SFW_Inst::Send_EndTickPlay() {
+  QV_SN_Data_Inst_Tick_LastFrame last;
+  last.lastFrame = Tick;
+  std::unique_ptr<QV_SN_Data_Inst_Tick_End> end = OnAlloc_QV_SN_Data_Inst_Tick_End();
+  if (!end) end = std::make_unique<QV_SN_Data_Inst_Tick_End>();
+  end->json_text = qv_SN_Data_InstResult
+                       ? qv_SN_Data_InstResult->json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                       : std::string("{}");
+  for (QV_SN_HostPlayer* p : qv_SN_HostPlayerMng->ListHostPlayer()) {
+    if (!p->connect) continue;
+    p->connect->Send_Data(last);
+    p->connect->Send_Data(*end);
+  }
+  qv_SN_Data_Inst_Tick_End = std::move(end);
+  OnEndTickPlay_RecvResult();
 }
 
 void QV_SFW_Inst::PreQueueWork_Server() { qv_SFWU_QueueFunc->Update(); }

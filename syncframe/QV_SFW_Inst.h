@@ -108,6 +108,9 @@ class QV_SFW_Inst : public QV_SC_BaseObj {
   void OnFrameMove_Server();
   void PreQueueWork_Server();
   QV_SF_TickData* MakeAuth_TickData(int32_t tick);
+  // Host, after the tick in which the game ended its play: the last-frame record (the tick just
+  // played) and the tick-end record (the result JSON) to every player, then the end as received.
+  void Send_EndTickPlay();
   void Send_TickData(QV_SF_TickData& td);
 
   // Client ticking.

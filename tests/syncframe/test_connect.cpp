@@ -259,3 +259,42 @@ TEST(Connections, BareRecordNeedsAnOwningPlayer) {
   EXPECT_EQ(conn.sent, (std::vector<std::vector<uint8_t>>{{0, 0, 0, 0, 2, 0, 0, 0, 0, 10, 0, 0, 0, 2, 0, 0, 0, 0, 0,
                                                             0, 0, 10, 3}}));
 }
+
+TEST_F(ClientTest, OwnInputsGoToTheHostOnTheOwnConnection) {
+  QV_SN_Data_InstInit init;
+  init.host_self_num = 1;
+  init.lt_host_num = {0, 1};
+  Deliver(conn, init);
+  conn.sent.clear();
+  inst->qv_SF_UserIO->Send_InputData(std::make_unique<TestInput>(12));
+  auto sent = conn.TakeRecords();
+  ASSERT_EQ(sent.size(), 1u);
+  auto* in = dynamic_cast<TestInput*>(sent[0].get());
+  ASSERT_NE(in, nullptr);
+  EXPECT_EQ(in->value, 12);
+  EXPECT_EQ(in->host_num_sender, 1);  // this machine's participant
+  EXPECT_EQ(inst->qv_SF_TickSyncMng->QueuedCount(1), 0u);
+}
+
+TEST(ClientStart, ClientInstanceIsMadeStartedAndConnected) {
+  EnsureGlobal();
+  RoleScope role(false, false);
+  QV_SFW_Inst* inst = QV_SFW_Global::g->Client_Create_Inst();
+  ASSERT_NE(dynamic_cast<TestInst*>(inst), nullptr);
+  EXPECT_EQ(QV_SFW_Global::inst_Client, inst);
+  EXPECT_TRUE(inst->GetActive());
+  EXPECT_EQ(inst->state, QV_SFW_INST_STATE::None);
+  TestConnection conn;
+  QV_SFW_Global::g->Client_Start_ConnectBase(&conn, "10.0.0.1:5055");
+  EXPECT_EQ(conn.connected_to, "10.0.0.1:5055");
+  EXPECT_EQ(conn.par_inst, inst);
+  ASSERT_NE(conn.par_host_player, nullptr);
+  EXPECT_EQ(conn.par_host_player->host_num, 0);
+  EXPECT_TRUE(conn.par_host_player->self);
+  EXPECT_EQ(inst->qv_SN_HostPlayer, conn.par_host_player);
+  inst->Send_Login();
+  auto sent = conn.TakeRecords();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_NE(dynamic_cast<QV_SN_Data_LoginBase*>(sent[0].get()), nullptr);
+  inst->Clear_All();
+}

@@ -179,11 +179,28 @@ TEST_F(HostGameTest, LastPlayerLeavingEndsTheGame) {
   EXPECT_FALSE(inst->Get_EndInstReturn());
   inst->OnServer_OnDisConnect(&b);
   EXPECT_TRUE(inst->Get_EndInstReturn());
-  // The host stops ticking when the game has ended its play.
-  inst->CheckElapse_OnFrameMove_Server();
-  inst->OnEndTickPlay();
-  const int32_t t = inst->Tick;
-  clock.Advance_MS(500);
-  inst->CheckElapse_OnFrameMove_Server();
-  EXPECT_EQ(inst->Tick, t);
+}
+
+TEST_F(HostGameTest, EndOfPlaySendsTheLastFrameAndTheResult) {
+  RunThrough(3);
+  inst->qv_SN_Data_InstResult->json["GAME"]["WAVE_COUNT"] = 3;
+  Input(1, -2);  // the game ends its play at tick 4
+  for (int i = 0; i < 100; ++i) {
+    clock.Advance_MS(10);
+    inst->CheckElapse_OnFrameMove_Server();
+  }
+  EXPECT_FALSE(inst->tickPlay_Server);
+  EXPECT_EQ(inst->Tick, 4);
+  EXPECT_TRUE(inst->qv_SF_TickBuffering->recv_endTick);
+  for (TestConnection* c : {&a, &b}) {
+    auto recs = c->TakeRecords();
+    ASSERT_EQ(recs.size(), 3u);
+    EXPECT_EQ(static_cast<QV_SF_TickData&>(*recs[0]).Tick, 4);
+    auto* last = dynamic_cast<QV_SN_Data_Inst_Tick_LastFrame*>(recs[1].get());
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->lastFrame, 4);
+    auto* end = dynamic_cast<QV_SN_Data_Inst_Tick_End*>(recs[2].get());
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->json_text, "{\"GAME\":{\"WAVE_COUNT\":3}}");
+  }
 }

@@ -12,6 +12,7 @@ void TestLogic::OnUpdateInputUser(int32_t tick, int32_t) {
     auto* in = dynamic_cast<TestInput*>(p->Pop());
     if (!in) continue;
     if (in->value == -1) throw std::runtime_error("test input -1");
+    if (in->value == -2) par_inst->OnEndTickPlay();
     sum = static_cast<int32_t>(static_cast<uint32_t>(sum) +
                                static_cast<uint32_t>(in->value) * static_cast<uint32_t>(p->host_num + 1));
     ++applied;

@@ -72,7 +72,7 @@ class TestInput : public QV_SF_UserIOBaseData {
 
 // A logic frame whose state is a few numbers changed by inputs: each tick it applies at most one
 // input per participant; an input of 99 takes a pooled object (kSpawnObj) that then counts ticks; an input
-// of -1 throws (a failing game).
+// of -1 throws (a failing game); an input of -2 ends the play.
 class TestLogic : public QV_SF_LogicBase {
  public:
   int32_t sum = 0;
@@ -145,10 +145,13 @@ class TestConnection : public QV_SN_ConnectBase {
  public:
   std::vector<std::vector<uint8_t>> sent;
   int32_t disconnects = 0;
+  std::string connected_to;
 
   TestConnection() { OnAlloc(); }
   void OnSend(QV_SN_NetChunkHeader& chunk) override { sent.push_back(chunk.Bytes()); }
   void TryDisconnect() override { ++disconnects; }
+  void TryConnect(const std::string& ip, int32_t port) override { connected_to = ip + ":" + std::to_string(port); }
+  void TryConnect(const std::string& ip_port) override { connected_to = ip_port; }
   // The records the sent chunks rebuild, in order (and the sent chunks forgotten).
   std::vector<std::unique_ptr<QV_SN_BaseData>> TakeRecords();
 };
