@@ -189,7 +189,10 @@ QV_SFW_Inst* QV_SFW_Global::Client_Create_Inst() {
 void QV_SFW_Global::Client_Start_ConnectBase(QV_SN_ConnectBase* connectBase, const std::string& ip, int32_t port,
                                              QV_Object* args) {
   (void)args;
-  if (!inst_Client || !connectBase) return;
+  if (!inst_Client || !connectBase) {
+    LogMsg(true, "Client_Start_ConnectBase : no client instance or connection");
+    return;
+  }
   inst_Client->Set_Client_ConnectBase(connectBase);
   connectBase->SetInst(inst_Client);
   connectBase->TryConnect(ip, port);
@@ -198,7 +201,10 @@ void QV_SFW_Global::Client_Start_ConnectBase(QV_SN_ConnectBase* connectBase, con
 void QV_SFW_Global::Client_Start_ConnectBase(QV_SN_ConnectBase* connectBase, const std::string& ip_port,
                                              QV_Object* args) {
   (void)args;
-  if (!inst_Client || !connectBase) return;
+  if (!inst_Client || !connectBase) {
+    LogMsg(true, "Client_Start_ConnectBase : no client instance or connection");
+    return;
+  }
   inst_Client->Set_Client_ConnectBase(connectBase);
   connectBase->SetInst(inst_Client);
   connectBase->TryConnect(ip_port);
@@ -256,9 +262,11 @@ void QV_SFW_Global::LoginUser(QV_SN_ConnectBase* connectBase) {
     }
   }
   if (!inst->Recv_EnterUser(connectBase)) {
-    // A login without a host player would play with no participant: refuse it.
+    // A login without a host player would play with no participant: refuse it. A game that
+    // was made for it and has nobody else ends, so that its worker removes it.
     LogMsg(true, "LoginUser : refused, no host player : " + connectBase->loginData->Str_Inf());
     connectBase->TryDisconnect();
+    if (inst->qv_SN_HostPlayerMng->UserCount() == 0) inst->Set_EndInstReturn(true);
     return;
   }
   if (inst->qv_SN_Data_InstInit) inst->qv_SN_Data_InstInit->OnLogin_User(connectBase);

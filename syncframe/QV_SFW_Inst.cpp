@@ -268,7 +268,11 @@ void QV_SFW_Inst::Send_EndTickPlay() {
   OnEndTickPlay_RecvResult();
 }
 
-void QV_SFW_Inst::PreQueueWork_Server() { qv_SFWU_QueueFunc->Update(); }
+void QV_SFW_Inst::PreQueueWork_Server() {
+  // The step functions run on the pre-work timer: never at the same time as this game's tick.
+  std::lock_guard<std::recursive_mutex> lock(obj_lock);
+  qv_SFWU_QueueFunc->Update();
+}
 
 QV_SF_TickData* QV_SFW_Inst::MakeAuth_TickData(int32_t tick) {
   if (QV_SF_TickData* td = qv_SF_TickRecvMng->Find_TickData(tick)) return td;
@@ -344,7 +348,13 @@ void QV_SFW_Inst::Recv_TickData_Client(std::unique_ptr<QV_SF_TickData> td) {
   const int32_t tick = td->Tick;
   qv_SF_TickRecvMng->Recv_TickData(std::move(td));
   if (qv_SF_TickRecvMng->Set_SnapTick(tick)) qv_SF_TickRecvMng->Recv_TickData_Local_Snap_List(tick);
-  if (Tick >= tick) RollBack_Snap();
+  if (Tick < tick) return;
+  // The host sends in tick order, so the snapshot lies at or before the record; if not, the
+  // record's inputs cannot be replayed and the participants part ways.
+  if (TICK_SAVE_SNAP > tick)
+    G::LogMsg(true, "Recv_TickData : record older than the snapshot : " + std::to_string(tick) + " < " +
+                        std::to_string(TICK_SAVE_SNAP));
+  RollBack_Snap();
 }
 
 bool QV_SFW_Inst::Save_Snap() {

@@ -110,6 +110,10 @@ TEST_F(HostTest, LoginWithoutAHostPlayerIsRefused) {
   EXPECT_EQ(a.disconnects, 1);
   EXPECT_TRUE(log.Contains(QV_LogLevel::Error, "LoginUser : refused"));
   EXPECT_FALSE(log.Contains(QV_LogLevel::Info, "=====>>>>>> LoginUser"));
+  // The game made for it has nobody and ends.
+  QV_SFW_Inst* made = QV_SFW_Global::qv_SFW_InstMng->Find_Inst("g3");
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->Get_EndInstReturn());
   for (QV_SC_BaseObj* p : held) p->EndReturn();
 }
 
