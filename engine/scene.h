@@ -1,7 +1,7 @@
 #pragma once
 // The engine's scene layer: math, objects and components with checked handles, transforms, the
 // scene and its templates, the main loop with its clock, timed routines and injected input,
-// recording stand-ins for media, tweens and UI widgets.
+// recording stand-ins for media, tweens, UI widgets and stored settings.
 #include "engine/QV_Component.h"
 #include "engine/QV_GameObject.h"
 #include "engine/QV_Handle.h"
@@ -11,6 +11,7 @@
 #include "engine/QV_Media.h"
 #include "engine/QV_Routine.h"
 #include "engine/QV_Scene.h"
+#include "engine/QV_Settings.h"
 #include "engine/QV_Transform.h"
 #include "engine/QV_Tween.h"
 #include "engine/QV_Widgets.h"
