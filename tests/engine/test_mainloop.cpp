@@ -323,3 +323,29 @@ TEST(MainLoop, RealTimeFollowsTheInstalledClock) {
   EXPECT_DOUBLE_EQ(QV_Time::Time(), 0);
   EXPECT_DOUBLE_EQ(QV_Time::UnscaledTime(), 0.5);
 }
+
+TEST(MainLoop, DelayedDestroyWaitsForScaledTime) {
+  QV_MainLoop loop;
+  QV_Scene& scene = loop.Scene();
+  QV_GameObject* view = scene.CreateObject("view");
+  QV_Handle<QV_GameObject> flash = scene.CreateObject("flash", view);
+  scene.Destroy(flash.Get(), 0.5);
+  loop.StepFrames(2, 0.2);
+  EXPECT_TRUE(flash);
+  loop.SetTimeScale(0.5);  // 0.4 + 0.1: due at the end of this frame
+  loop.Step(0.2);
+  EXPECT_FALSE(flash);
+  EXPECT_EQ(view->GetTransform()->ChildCount(), 0u);
+
+  // Placed before its hooks run: a copy wakes at the position it was given.
+  class Where : public QV_Component {
+   public:
+    QV_CLONE(Where)
+    QV_Vec3 at_awake;
+    void Awake() override { at_awake = GetTransform()->Position(); }
+  };
+  QV_GameObject* tpl = scene.CreateTemplate("Effect/Effect");
+  tpl->AddComponent<Where>();
+  QV_GameObject* copy = scene.Instantiate(tpl, QV_Vec3{3, 4, 0}, QV_Quat::Identity(), view->GetTransform());
+  EXPECT_EQ(copy->GetComponent<Where>()->at_awake, (QV_Vec3{3, 4, 0}));
+}
