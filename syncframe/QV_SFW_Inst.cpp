@@ -193,8 +193,9 @@ void QV_SFW_Inst::Clear_All() {
   qv_SF_TickBuffering->tick_data_Snap = nullptr;
   qv_SF_TickSyncMng->OnEnd();
   qv_SF_TickRecvMng->OnEnd();
+  // The own host player stays known (with its connection) until the next start, so that the
+  // result screen can still ask it to disconnect after clearing the game.
   qv_SN_HostPlayerMng->Clear();
-  qv_SN_HostPlayer = nullptr;
   qV_SC_Pool_Inst->EndReturn_Inst_All();
   if (G::GetPool_Base()) G::GetPool_Base()->Log();
 }

@@ -300,5 +300,10 @@ TEST(ClientStart, ClientInstanceIsMadeStartedAndConnected) {
   auto sent = conn.TakeRecords();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_NE(dynamic_cast<QV_SN_Data_LoginBase*>(sent[0].get()), nullptr);
+  // After the game is cleared the own player can still end the connection.
   inst->Clear_All();
+  EXPECT_EQ(conn.par_inst, nullptr);
+  ASSERT_NE(inst->qv_SN_HostPlayer, nullptr);
+  inst->qv_SN_HostPlayer->TryDisconnect();
+  EXPECT_EQ(conn.disconnects, 1);
 }
