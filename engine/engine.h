@@ -1,7 +1,10 @@
 #pragma once
-// The engine stand-in: log, app-package resources, data folder, clock, call by name, random.
+// The engine stand-in: log, app-package resources, data folder, clock, call by name, random,
+// the relay transport, and the headless scene layer (engine/scene.h).
 #include "engine/QV_CallByName.h"
 #include "engine/QV_Clock.h"
 #include "engine/QV_Log.h"
 #include "engine/QV_Random.h"
+#include "engine/QV_Relay.h"
 #include "engine/QV_Resources.h"
+#include "engine/scene.h"
