@@ -207,7 +207,7 @@ void QV_SN_ConnectBase::Set_LoginBase(std::unique_ptr<QV_SN_Data_LoginBase> data
 
 void QV_SN_ConnectBase::Send_Data(QV_SN_BaseData& record) {
   EnsureParts();
-  std::lock_guard<std::mutex> lock(send_mtx_);
+  std::lock_guard<std::recursive_mutex> lock(send_mtx_);
   qv_SN_ChunkSender->DataToChunk(record);
   while (std::unique_ptr<QV_SN_NetChunkHeader> c = qv_SN_ChunkSender->PopChunk()) OnSend(*c);
 }

@@ -86,7 +86,7 @@ class QV_SN_ConnectBase : public QV_SC_BaseObj {
 
  private:
   void EnsureParts();
-  std::mutex send_mtx_;
+  std::recursive_mutex send_mtx_;  // recursive: a transport may answer from inside OnSend
 };
 
 class QV_SN_HostPlayer : public QV_SC_BaseObj {
