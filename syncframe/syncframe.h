@@ -25,6 +25,7 @@
 #include "syncframe/QV_SN_BaseData.h"
 #include "syncframe/QV_SN_Chunk.h"
 #include "syncframe/QV_SN_Connect.h"
+#include "syncframe/QV_SN_RelayHost.h"
 #include "syncframe/QV_SN_Data.h"
 #include "syncframe/QV_SN_Ping.h"
 #include "syncframe/SF_CoordMove.h"

@@ -1,0 +1,86 @@
+#include "syncframe/QV_SN_RelayHost.h"
+
+#include "syncframe/QV_SFW_Global.h"
+#include "syncframe/QV_SFW_Inst.h"
+
+void QV_SN_Connect_Relay_Host::OnSend(QV_SN_NetChunkHeader& chunk) {
+  if (!relay_host) return;
+  QV_RelayMessage m;
+  m.code = OP_CHUNK;
+  m.params[PARAM_CHUNK].type = TYPE_CHUNK;
+  m.params[PARAM_CHUNK].bytes = chunk.Bytes();
+  relay_host->Server().SendResponse(peer, m);
+}
+
+void QV_SN_Connect_Relay_Host::TryDisconnect() {
+  if (relay_host) relay_host->Server().DisconnectPeer(peer);
+}
+
+QV_SN_RelayHost::QV_SN_RelayHost() : server_(this) {}
+
+QV_SN_RelayHost::~QV_SN_RelayHost() { Stop(); }
+
+bool QV_SN_RelayHost::Start(const std::string& host, uint16_t port) { return server_.Start(host, port); }
+
+void QV_SN_RelayHost::Stop() { server_.Stop(); }
+
+size_t QV_SN_RelayHost::ConnectionCount() const {
+  std::lock_guard<std::mutex> lock(mtx_);
+  size_t n = 0;
+  for (const auto& [id, open] : open_) n += open ? 1 : 0;
+  return n;
+}
+
+std::vector<QV_SN_Connect_Relay_Host*> QV_SN_RelayHost::Connections() const {
+  std::lock_guard<std::mutex> lock(mtx_);
+  std::vector<QV_SN_Connect_Relay_Host*> out;
+  for (const auto& [id, c] : conns_)
+    if (open_.at(id)) out.push_back(c.get());
+  return out;
+}
+
+QV_SN_Connect_Relay_Host* QV_SN_RelayHost::Find(uint64_t peer) {
+  std::lock_guard<std::mutex> lock(mtx_);
+  auto it = conns_.find(peer);
+  return it == conns_.end() ? nullptr : it->second.get();
+}
+
+void QV_SN_RelayHost::OnPeerConnect(uint64_t peer, const std::string& app) {
+  auto conn = std::make_unique<QV_SN_Connect_Relay_Host>();
+  conn->relay_host = this;
+  conn->peer = peer;
+  conn->OnAlloc();
+  conn->OnStart();
+  conn->Active();
+  QV_SFW_Global::LogMsg(false, "QV_SN_RelayHost : peer " + std::to_string(peer) + " connected : " + app);
+  std::lock_guard<std::mutex> lock(mtx_);
+  conns_[peer] = std::move(conn);
+  open_[peer] = true;
+}
+
+void QV_SN_RelayHost::OnPeerOperation(uint64_t peer, QV_RelayMessage& op) {
+  QV_SN_Connect_Relay_Host* conn = Find(peer);
+  if (!conn) return;
+  auto it = op.params.find(QV_SN_Connect_Relay_Host::PARAM_CHUNK);
+  if (op.code != QV_SN_Connect_Relay_Host::OP_CHUNK || it == op.params.end()) {
+    QV_SFW_Global::LogMsg(true, "QV_SN_RelayHost : unknown operation " + std::to_string(op.code) + " from peer " +
+                                    std::to_string(peer) + "; dropped");
+    return;
+  }
+  conn->Recv_Bytes(it->second.bytes.data(), it->second.bytes.size());
+}
+
+void QV_SN_RelayHost::OnPeerDisconnect(uint64_t peer) {
+  QV_SN_Connect_Relay_Host* conn = Find(peer);
+  if (!conn) return;
+  {
+    std::lock_guard<std::mutex> lock(mtx_);
+    open_[peer] = false;
+  }
+  conn->Closed_Connect();
+  QV_SFW_Global::LogMsg(false, "QV_SN_RelayHost : peer " + std::to_string(peer) + " disconnected");
+  if (QV_SFW_Inst* inst = conn->par_inst) {
+    std::lock_guard<std::recursive_mutex> lock(inst->obj_lock);
+    inst->OnServer_OnDisConnect(conn);
+  }
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The host side of the relay: every peer that connects becomes a connection of the host. Chunks
+// arrive as operation code 1 with the chunk's wire form under parameter 0 and leave as responses
+// of the same form. Received chunks are filed on the network thread; the instance they reach
+// guards itself with its own lock.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/QV_Relay.h"
+#include "syncframe/QV_SN_Connect.h"
+
+class QV_SN_RelayHost;
+
+class QV_SN_Connect_Relay_Host : public QV_SN_ConnectBase {
+ public:
+  static constexpr uint8_t OP_CHUNK = 1;
+  static constexpr uint8_t PARAM_CHUNK = 0;
+  static constexpr uint8_t TYPE_CHUNK = 1;
+
+  QV_SN_RelayHost* relay_host = nullptr;
+  uint64_t peer = 0;
+
+  void OnSend(QV_SN_NetChunkHeader& chunk) override;
+  void TryDisconnect() override;
+};
+
+class QV_SN_RelayHost : public QV_RelayServer::Handler {
+ public:
+  QV_SN_RelayHost();
+  ~QV_SN_RelayHost() override;
+
+  bool Start(const std::string& host, uint16_t port);
+  uint16_t Port() const { return server_.Port(); }
+  void Stop();
+  QV_RelayServer& Server() { return server_; }
+  // Connections whose peer is still there.
+  size_t ConnectionCount() const;
+  std::vector<QV_SN_Connect_Relay_Host*> Connections() const;
+
+  void OnPeerConnect(uint64_t peer, const std::string& app) override;
+  void OnPeerOperation(uint64_t peer, QV_RelayMessage& op) override;
+  void OnPeerDisconnect(uint64_t peer) override;
+
+ private:
+  QV_SN_Connect_Relay_Host* Find(uint64_t peer);
+
+  QV_RelayServer server_;
+  mutable std::mutex mtx_;
+  // Connections live as long as the host: a game's host players may still point at them after
+  // their peer left.
+  std::map<uint64_t, std::unique_ptr<QV_SN_Connect_Relay_Host>> conns_;
+  std::map<uint64_t, bool> open_;
+};
