@@ -80,6 +80,13 @@ void QV_CSV_BasePage::Read() {
   QV_CSV_Read::CloseCSV();
 }
 
+void QV_CSV_BasePage::Clear() {
+  dic_int.Clear();
+  dic_str.Clear();
+  lt_obj.clear();
+  sheet_cur_line = 0;
+}
+
 bool QV_CSV_BasePage::LoadCSV_Res(const std::string& _sheet_path, bool _id_int_str, int32_t _fix_array_count) {
   sheet_name = _sheet_path;
   id_int_str = _id_int_str;

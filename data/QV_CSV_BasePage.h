@@ -71,6 +71,8 @@ class QV_CSV_BasePage {
   // Reads the whole current source into the page and closes it. A later row with the same key
   // replaces the earlier one in the map; both stay in the list. Nothing is cleared first.
   virtual void Read();
+  // Forgets every row (and a configuration page's values). Rows handed out before are freed.
+  virtual void Clear();
 
   bool LoadCSV_Res(const std::string& _sheet_path, bool _id_int_str, int32_t _fix_array_count);
   bool LoadCSV_Text(std::string str_data, const std::string& _sheet_path, bool _id_int_str, int32_t _fix_array_count);

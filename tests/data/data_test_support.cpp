@@ -3,6 +3,9 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "data/Account_MD.h"
+#include "data/MD_CSV.h"
+#include "data/MD_TemplateInit.h"
 #include "data/QV_CSV_Read.h"
 #include "engine/QV_Resources.h"
 #include "syncframe/QV_SDF_Stream.h"
@@ -40,6 +43,41 @@ ScratchAssets::~ScratchAssets() {
 void ScratchAssets::Write(const std::string& rel, const std::string& text) const {
   std::filesystem::create_directories((path_ / rel).parent_path());
   std::ofstream(path_ / rel, std::ios::binary) << text;
+}
+
+void FillSamplePaths(MD_TemplateInit& init) {
+  init.url_config = "CSV_CONFIG_PAGE.csv";
+  init.URL_CSV_TICKET_CONFIG_PAGE = "CSV_TICKET_CONFIG_PAGE.csv";
+  init.url_BeadsObj_a = "CSV_BEADS_OBJ_PAGE.csv";
+  init.url_BeadsSkill_a = "CSV_BEADS_SKILL_PAGE.csv";
+  init.url_EMBLEM = "CSV_EMBLEM_PAGE.csv";
+  init.url_EMBLEM_exp = "CSV_EMBLEM_REQ_EXP_PAGE.csv";
+  init.url_EMBLEM_Skill = "CSV_EMBLEM_SKILL_PAGE.csv";
+  init.URL_CSV_BEADS_MATTER_EXP_PAGE = "CSV_BEADS_MATTER_EXP_PAGE.csv";
+  init.URL_CSV_BEADS_REQ_EXP_PAGE = "CSV_BEADS_REQ_EXP_PAGE.csv";
+  init.url_OBJ_RANDOM_VALUE_PAGE = "CSV_OBJ_RANDOM_VALUE_PAGE.csv";
+  init.URL_CSV_RES_MAP_INF_PAGE = "CSV_RES_MAP_INF_PAGE.csv";
+  init.url_RES_PROPTYPE_PAGE = "CSV_RES_PROPTYPE_PAGE.csv";
+  init.URL_CSV_RES_GRADE_PAGE = "CSV_RES_GRADE_PAGE.csv";
+  init.url_RES_EFFSKILLIMG_PAGE = "CSV_RES_EFFSKILLIMG_PAGE.csv";
+  init.url_EnemyObj = "CSV_ENEMY_OBJ_PAGE.csv";
+  init.url_EnemySkill = "CSV_ENEMY_SKILL_PAGE.csv";
+}
+
+SampleGameTables::SampleGameTables() {
+  MD_CSV::Clear();
+  MD_CSV::HttpGet = [](const std::string& url) { return QV_Resources::LoadText(url); };
+  MD_TemplateInit init;
+  init.BASE_url = "GameTables/";
+  FillSamplePaths(init);
+  init.Load_CSV();
+}
+
+SampleGameTables::~SampleGameTables() {
+  Account_MD::Player_inf = _PLAYER_INF();
+  Account_MD::Player_inf_other = _PLAYER_INF();
+  MD_CSV::Clear();
+  MD_CSV::HttpGet = nullptr;
 }
 
 }  // namespace qv_data_test

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+class MD_TemplateInit;
+
 namespace qv_data_test {
 
 // Installs a file loader that reads "-SyncFrameFile/" + name from the app package.
@@ -23,6 +25,20 @@ class ScratchAssets {
  private:
   std::filesystem::path path_;
   std::string previous_root_;
+};
+
+// Sets every file path of the loader to the sample game tables' file names.
+void FillSamplePaths(MD_TemplateInit& init);
+
+// While it lives, MD_CSV fetches from the app package (a URL is a resource name) and holds the
+// sample game tables under "GameTables/"; afterwards the tables, the fetch and both local
+// inventories are cleared again.
+class SampleGameTables {
+ public:
+  SampleGameTables();
+  ~SampleGameTables();
+  SampleGameTables(const SampleGameTables&) = delete;
+  SampleGameTables& operator=(const SampleGameTables&) = delete;
 };
 
 }  // namespace qv_data_test
