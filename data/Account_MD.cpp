@@ -10,8 +10,22 @@ namespace {
 thread_local bool in_log_copy = false;
 }  // namespace
 
-Account_MD::~Account_MD() {
+Account_MD::Account_MD(const Account_MD& o)
+    : QV_Component(o),
+      use_TEST_deck(o.use_TEST_deck),
+      TEST_deck_user_CSV_ORB_ID(o.TEST_deck_user_CSV_ORB_ID),
+      sel_game_mode(o.sel_game_mode),
+      enteredLobby(o.enteredLobby),
+      ingame_result(o.ingame_result),
+      ingame_result_class_point(o.ingame_result_class_point),
+      ingame_result_gold_point(o.ingame_result_gold_point) {}
+
+Account_MD::~Account_MD() { Release(); }
+
+// Sinks nest: a holder must be released after anything that replaced the log sink after it.
+void Account_MD::Release() {
   if (log_attached_) QV_Log::SetSink(std::move(previous_sink_));
+  log_attached_ = false;
   if (g == this) g = nullptr;
 }
 

@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "data/Local_Inventory.h"
+#include "engine/QV_Component.h"
 #include "engine/QV_Log.h"
 
 enum class _GAME_MODE : int32_t { Single = 0, VS = 1, Coper = 2 };
 
-class Account_MD {
+class Account_MD : public QV_Component {
  public:
+  QV_CLONE(Account_MD)
+
   static constexpr const char* ERROR_LOG_FILE = "orb_error_log.txt";
 
   static inline Account_MD* g = nullptr;
@@ -30,10 +33,13 @@ class Account_MD {
   int32_t ingame_result_gold_point = 0;
 
   Account_MD() = default;
+  // A copy takes the fields set on the scene object; it holds no place and copies no log.
+  Account_MD(const Account_MD& o);
   // Stops copying the log and gives up the singleton place.
-  ~Account_MD();
-  Account_MD(const Account_MD&) = delete;
-  Account_MD& operator=(const Account_MD&) = delete;
+  ~Account_MD() override;
+
+  void Awake() override { OnCreate(); }
+  void OnDestroy() override { Release(); }
 
   // When its object is made: takes the singleton place (a second holder is refused with an
   // error line), starts copying error lines into the error log and writes "Game start : " and
@@ -52,6 +58,7 @@ class Account_MD {
 
  private:
   void OnLogLine(QV_LogLevel level, const std::string& text);
+  void Release();
 
   bool log_attached_ = false;
   QV_Log::Sink previous_sink_;

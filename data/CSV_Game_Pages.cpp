@@ -355,7 +355,7 @@ void CSV_RES_PROPTYPE_OBJ::OnRead(QV_CSV_BasePage* _par, const std::vector<std::
   OverLay_B = Next_Int();
 }
 
-CSV_Color CSV_RES_PROPTYPE_OBJ::GetColor() const {
+QV_Color CSV_RES_PROPTYPE_OBJ::GetColor() const {
   return {static_cast<float>(OverLay_R) / 255.0f, static_cast<float>(OverLay_G) / 255.0f,
           static_cast<float>(OverLay_B) / 255.0f, 1.0f};
 }

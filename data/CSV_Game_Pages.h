@@ -11,6 +11,7 @@
 
 #include "data/QV_CSV_BasePage.h"
 #include "data/SF_CSV_Enums.h"
+#include "engine/QV_Math.h"
 
 // Whom an orb prefers, and which of them.
 enum class _CSV_GUARD_TARGET_TYPE_1 : int32_t { None = 0, BOSS, HP_HIGH, HP_LOW, SPEED_FAST, SPEED_SLOW };
@@ -33,12 +34,6 @@ struct SF_EnumNames<_ENEMY_UNIT_TYPE> {
 template <>
 struct SF_EnumNames<_BEADS_PROP_TYPE> {
   static constexpr std::array<std::string_view, 1> names = {"None"};
-};
-
-// A colour with components from 0 to 1.
-struct CSV_Color {
-  float r = 0, g = 0, b = 0, a = 0;
-  constexpr bool operator==(const CSV_Color&) const = default;
 };
 
 class CSV_OBJ_RANDOM_VALUE;
@@ -275,7 +270,7 @@ class CSV_RES_PROPTYPE_OBJ : public QV_CSV_BaseObj {
 
   void OnRead(QV_CSV_BasePage* _par, const std::vector<std::string>& _strs) override;
   // (R / 255, G / 255, B / 255, 1).
-  CSV_Color GetColor() const;
+  QV_Color GetColor() const;
 };
 
 // An enemy kind: the cells of the tick world's enemy row (11 used of 12).

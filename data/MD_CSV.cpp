@@ -121,9 +121,9 @@ void MD_CSV::LoadAlign() {
   }
 }
 
-CSV_Color MD_CSV::ORBType_Color(_ORB_PROP_TYPE t) {
+QV_Color MD_CSV::ORBType_Color(_ORB_PROP_TYPE t) {
   auto it = dic_ORB_PROP_TYPE_Color.find(t);
-  return it == dic_ORB_PROP_TYPE_Color.end() ? CSV_Color{} : it->second;
+  return it == dic_ORB_PROP_TYPE_Color.end() ? QV_Color(0, 0, 0, 0) : it->second;
 }
 
 void MD_CSV::Clear() {

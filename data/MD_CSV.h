@@ -40,7 +40,7 @@ class MD_CSV {
   static inline ::CSV_ENEMY_SKILL_PAGE CSV_ENEMY_SKILL_PAGE;
   // Set by the table loader once every page has arrived.
   static inline bool loaded = false;
-  static inline std::map<_ORB_PROP_TYPE, CSV_Color> dic_ORB_PROP_TYPE_Color;
+  static inline std::map<_ORB_PROP_TYPE, QV_Color> dic_ORB_PROP_TYPE_Color;
 
   // The text at url through HttpGet; nothing, with an error line, when it did not arrive.
   static std::optional<std::string> Fetch_URL(const std::string& url);
@@ -69,7 +69,7 @@ class MD_CSV {
   // the same element wins; a key that names no element colours RANDOM).
   static void LoadAlign();
   // (0, 0, 0, 0) for an element without a colour.
-  static CSV_Color ORBType_Color(_ORB_PROP_TYPE t);
+  static QV_Color ORBType_Color(_ORB_PROP_TYPE t);
 
   // Forgets every page, the colours and the loaded mark, for a fresh start. Rows handed out
   // before (and row copies that link to them) must not be used afterwards.

@@ -4,8 +4,12 @@
 // the fifteen pages into MD_CSV once per process.
 #include <string>
 
-class MD_TemplateInit {
+#include "engine/QV_Component.h"
+
+class MD_TemplateInit : public QV_Component {
  public:
+  QV_CLONE(MD_TemplateInit)
+
   std::string BASE_url;  // ends where the paths begin
   std::string TEST_url;
   bool use_TEST_url = false;

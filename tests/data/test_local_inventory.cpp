@@ -19,6 +19,8 @@
 #include "engine/QV_Log.h"
 #include "engine/QV_Random.h"
 #include "engine/QV_Resources.h"
+#include "engine/QV_GameObject.h"
+#include "engine/QV_Scene.h"
 
 namespace fs = std::filesystem;
 
@@ -353,17 +355,19 @@ TEST_F(ErrorLogFile, ErrorLinesAreCopiedWhileTheHolderLives) {
   QV_FakeClock clock;  // 2026-01-01 00:00:00
   QV_ScopedClock use(clock);
   QV_LogCapture seen;
+  QV_Scene scene;
+  QV_GameObject* holder = scene.CreateObject("Account_MD");
+  auto* account = holder->AddComponent<Account_MD>();  // wakes on an active object
+  EXPECT_EQ(Account_MD::g, account);
+  QV_Log::Error("boom");
+  QV_Log::Warning("only a warning");
+  QV_Log::Info("only information");
   {
-    Account_MD account;
-    account.OnCreate();
-    EXPECT_EQ(Account_MD::g, &account);
-    QV_Log::Error("boom");
-    QV_Log::Warning("only a warning");
-    QV_Log::Info("only information");
     Account_MD second;
     second.OnCreate();
-    EXPECT_EQ(Account_MD::g, &account);
+    EXPECT_EQ(Account_MD::g, account);
   }
+  scene.DestroyImmediate(holder);
   EXPECT_EQ(Account_MD::g, nullptr);
   QV_Log::Error("after the holder");
   EXPECT_EQ(Read(), "Game start : 2026-01-01 00:00:00\nboom\n\nAccount_MD : a second holder is refused\n\n");

@@ -82,17 +82,17 @@ TEST(TableManager, LoadingAPageTwiceAddsRows) {
 
 TEST(TableManager, ElementColours) {
   SampleGameTables tables;
-  EXPECT_EQ(MD_CSV::ORBType_Color(_ORB_PROP_TYPE::FIRE), (CSV_Color{1.0f, 51 / 255.0f, 0.0f, 1.0f}));
-  EXPECT_EQ(MD_CSV::ORBType_Color(_ORB_PROP_TYPE::ICE), (CSV_Color{0, 0, 0, 0}));
-  EXPECT_EQ(MD_CSV::ORBType_Color(static_cast<_ORB_PROP_TYPE>(99)), (CSV_Color{0, 0, 0, 0}));
+  EXPECT_EQ(MD_CSV::ORBType_Color(_ORB_PROP_TYPE::FIRE), QV_Color(1.0f, 51 / 255.0f, 0.0f, 1.0f));
+  EXPECT_EQ(MD_CSV::ORBType_Color(_ORB_PROP_TYPE::ICE), QV_Color(0, 0, 0, 0));
+  EXPECT_EQ(MD_CSV::ORBType_Color(static_cast<_ORB_PROP_TYPE>(99)), QV_Color(0, 0, 0, 0));
 
   // A later row for the same element wins; a key that names no element colours RANDOM.
   MD_CSV::CSV_RES_PROPTYPE_PAGE.Clear();
   MD_CSV::Load_Text_Page(MD_CSV::CSV_RES_PROPTYPE_PAGE, "FIRE,h,b,l,o,255,0,0\nSMOKE,h,b,l,o,0,0,255\n");
   MD_CSV::Load_Text_Page(MD_CSV::CSV_RES_PROPTYPE_PAGE, "FIRE,h,b,l,o,0,255,0\n");
   MD_CSV::LoadAlign();
-  EXPECT_EQ(MD_CSV::ORBType_Color(_ORB_PROP_TYPE::FIRE), (CSV_Color{0, 1, 0, 1}));
-  EXPECT_EQ(MD_CSV::ORBType_Color(_ORB_PROP_TYPE::RANDOM), (CSV_Color{0, 0, 1, 1}));
+  EXPECT_EQ(MD_CSV::ORBType_Color(_ORB_PROP_TYPE::FIRE), QV_Color(0, 1, 0, 1));
+  EXPECT_EQ(MD_CSV::ORBType_Color(_ORB_PROP_TYPE::RANDOM), QV_Color(0, 0, 1, 1));
 }
 
 TEST(TableManager, Lookups) {
