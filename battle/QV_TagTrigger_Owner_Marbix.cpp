@@ -1,0 +1,139 @@
+#include "battle/QV_TagTrigger_Owner_Marbix.h"
+
+#include <set>
+
+#include "battle/QV_TagTrigger_Act_Marbix.h"
+#include "battle/SF_BattleDigest.h"
+#include "battle/SF_MarbixLogicFrame.h"
+#include "battle/SF_PlayerStage.h"
+#include "battle/SF_Unit_Enemy.h"
+#include "battle/SF_Unit_Guard.h"
+#include "syncframe/QV_SFW_Global.h"
+#include "syncframe/QV_SFW_Inst.h"
+
+bool QV_TagTrigger_Owner_Marbix::Save_Snap() {
+  QV_SC_BaseObj::Save_Snap();
+  buff_value->Save_Snap();
+  return true;
+}
+
+bool QV_TagTrigger_Owner_Marbix::RollBack_Snap() {
+  QV_SC_BaseObj::RollBack_Snap();
+  buff_value->RollBack_Snap();
+  return true;
+}
+
+void QV_TagTrigger_Owner_Marbix::Copy_Snap(QV_SC_BaseObj* t) {
+  QV_TagTrigger_Owner::Copy_Snap(t);
+  auto* o = static_cast<QV_TagTrigger_Owner_Marbix*>(t);
+  func_Update_Act = o->func_Update_Act;
+  arg_level_idx = o->arg_level_idx;
+}
+
+void QV_TagTrigger_Owner_Marbix::OnRemove_All() { buff_value->Clear(); }
+
+void QV_TagTrigger_Owner_Marbix::Clear_NewLife() {
+  QV_TagTrigger_Owner::Clear_NewLife();
+  buff_value->Clear();
+  logic = nullptr;
+  player = nullptr;
+  arg_level_idx = -1;
+  loop_add_eff_obj = 0;
+}
+
+void QV_TagTrigger_Owner_Marbix::OnReg_Act(Act* act, bool other) {
+  (void)other;
+  auto* a = dynamic_cast<QV_TagTrigger_Act_Marbix*>(act);
+  if (a && player) a->logic = player->logic;
+}
+
+void QV_TagTrigger_Owner_Marbix::OnRemove_Act(Act* act) {
+  if (act) act->EndReturn();
+}
+
+void QV_TagTrigger_Owner_Marbix::On_removeTrigger_Act(int32_t trg) {
+  Update_StateValue(static_cast<MARBIX_TRIGGER_REG>(trg));
+}
+
+void QV_TagTrigger_Owner_Marbix::Update_StateValue(MARBIX_TRIGGER_REG trg) {
+  const std::vector<Act*> acts = Find_Trigger(ToInt(trg));
+  buff_value->Remove_Arg(trg);
+  if (ToInt(trg) > 0) {
+    const bool fb = QV_TagTrigger_Act_Marbix::Check_float(trg);
+    for (Act* a : acts) {
+      auto* m = dynamic_cast<QV_TagTrigger_Act_Marbix*>(a);
+      if (!m) continue;
+      if (fb) buff_value->Add_State_Value_Float(trg, m->Get_State_Value_Float(trg));
+      else buff_value->Add_State_Value_Int(trg, m->Get_State_Value_Int(trg));
+    }
+  }
+  if (!QV_SFW_Global::MAIN_HOST) buff_value->Log();
+  if (func_Update_Act) func_Update_Act(trg);
+}
+
+void QV_TagTrigger_Owner_Marbix::Update(int32_t ms) {
+  std::vector<Act*> lt;
+  std::set<Act*> seen;  // membership only
+  for (Act* a : dic_act_OtherObj.Keys())
+    if (seen.insert(a).second) lt.push_back(a);
+  for (const auto& [name, hs] : dic_type_act)
+    for (Act* a : hs)
+      if (seen.insert(a).second) lt.push_back(a);
+  for (Act* a : lt)
+    if (auto* m = dynamic_cast<QV_TagTrigger_Act_Marbix*>(a)) m->Update(ms);
+  Update_Time(ms);
+}
+
+void QV_TagTrigger_Owner_Marbix::ExecFunc(const QV_TagTrigger_Util_ScriptRow_Marbix* row_func,
+                                          const QV_CallArgs& params_arg, MARBIX_TRIGGER_REG trg) {
+  if (!row_func) return;
+  const std::vector<Act*> acts = Find_Trigger(ToInt(trg));
+  for (Act* a : acts)
+    if (auto* m = dynamic_cast<QV_TagTrigger_Act_Marbix*>(a)) m->ExecFunc_Self(row_func->func_name, params_arg, trg);
+}
+
+std::vector<QV_TagTrigger_Owner*> QV_TagTrigger_Owner_Marbix::Reg_Act_Other_List(
+    MARBIX_TRIGGER_REG trg_other, QV_TagTrigger_Owner_Marbix* owner_Marbix, const std::vector<QV_TagTrigger_Owner*>& lt,
+    QV_TagTrigger_Act_Marbix* act, int32_t end_timer, const QV_SFWU_FloatBase* arg_per_func) {
+  std::vector<QV_TagTrigger_Owner*> out;
+  if (!owner_Marbix || !act) return out;
+  const bool chance = arg_per_func && arg_per_func->GetSrcVal() > 0;
+  for (QV_TagTrigger_Owner* tar : lt) {
+    if (!tar) continue;
+    if (chance) {
+      QV_SFWU_RandomBase* r = owner_Marbix->logic && owner_Marbix->logic->par_inst
+                                  ? owner_Marbix->logic->par_inst->qv_SFWU_RandomBase.get()
+                                  : nullptr;
+      if (r && r->Range_Percent() > *arg_per_func) continue;
+    }
+    owner_Marbix->Reg_Act_Other(act, tar, end_timer);
+    out.push_back(tar);
+    if (ToInt(trg_other) > 0)
+      if (auto* m = dynamic_cast<QV_TagTrigger_Owner_Marbix*>(tar)) m->Update_StateValue(trg_other);
+  }
+  return out;
+}
+
+QV_TagTrigger_Act_Marbix* QV_TagTrigger_Owner_Marbix::Get_FuncArg(const QV_CallArgs& param_arg) {
+  return QV_ArgObj<QV_TagTrigger_Act_Marbix>(param_arg, 0);
+}
+
+Marbix_DicArg* QV_TagTrigger_Owner_Marbix::Get_FuncArg_dic_arg(const QV_CallArgs& param_arg) {
+  return QV_ArgObj<Marbix_DicArg>(param_arg, 1);
+}
+
+void QV_TagTrigger_Owner_Marbix::OnDigest(QV_Digest& d) {
+  QV_TagTrigger_Owner::OnDigest(d);
+  buff_value->OnDigest(d);
+  d.I32(arg_level_idx);
+  d.I32(loop_add_eff_obj);
+}
+
+void QV_TagTrigger_Owner_Marbix::OnDigest_Ref(QV_Digest& d) const {
+  d.I32(-3);
+  d.Str(player ? player->debug_str : std::string());
+}
+
+void QV_TagTrigger_Owner_Marbix_Orb::OnDigest_Ref(QV_Digest& d) const { SF_BattleDigest::Ref(d, par_sf_orb); }
+
+void QV_TagTrigger_Owner_Marbix_Enemy::OnDigest_Ref(QV_Digest& d) const { SF_BattleDigest::Ref(d, enemy); }

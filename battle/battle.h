@@ -1,0 +1,37 @@
+#pragma once
+// The battle simulation: battle object bases, tags and step mode; the logic frame with its
+// player stages, boards, grounds, waves, boss intros and stage master; enemies, orb guards and
+// bullets; the input records; the game's factory, global, instance and records; the trigger core
+// of the skills (owners, acts and their script rows, buff states); and the headless local-test
+// runner.
+#include "battle/MARBIX_Trigger_Enums.h"
+#include "battle/Marbix_GameBuffValue.h"
+#include "battle/Marbix_SkillData.h"
+#include "battle/Marbix_TriggerMng.h"
+#include "battle/QV_SDF_File_Engine.h"
+#include "battle/QV_SFW_Global_Marbix.h"
+#include "battle/QV_SFW_Inst_Marbix.h"
+#include "battle/QV_TagTrigger_ActBase.h"
+#include "battle/QV_TagTrigger_Act_Marbix.h"
+#include "battle/QV_TagTrigger_Owner.h"
+#include "battle/QV_TagTrigger_Owner_Marbix.h"
+#include "battle/SF_Account_MD.h"
+#include "battle/SF_Ani_BossIntro.h"
+#include "battle/SF_Area_SlotSet.h"
+#include "battle/SF_Area_StageGround.h"
+#include "battle/SF_BaseMarbix.h"
+#include "battle/SF_BulletObj.h"
+#include "battle/SF_Global_MD.h"
+#include "battle/SF_LocalTestRunner.h"
+#include "battle/SF_MD_InGameStage.h"
+#include "battle/SF_MarbixLogicFrame.h"
+#include "battle/SF_Marbix_Ids.h"
+#include "battle/SF_Marbix_Records.h"
+#include "battle/SF_PlayerStage.h"
+#include "battle/SF_QV_StepMode.h"
+#include "battle/SF_QV_Tag.h"
+#include "battle/SF_Unit_Enemy.h"
+#include "battle/SF_Unit_Guard.h"
+#include "battle/SF_UnitBase.h"
+#include "battle/SF_UserInput.h"
+#include "battle/SF_WaveInfo.h"
