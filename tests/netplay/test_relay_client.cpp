@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "battle/SF_LocalTestRunner.h"
+#include "battle/SF_Marbix_HostLogin.h"
 #include "battle/SF_Marbix_RelayClient.h"
 #include "battle/SF_Marbix_Records.h"
 #include "engine/QV_Relay.h"
@@ -68,7 +68,7 @@ bool PumpUntil(Pred done) {
 class RelayClient : public ::testing::Test {
  protected:
   void SetUp() override {
-    SF_LocalTest_Global::Ensure();
+    SF_Marbix_Host_Global::Ensure();
     SF_Marbix_RelayClient::Init_RelayObj();
     conn = SF_Marbix_RelayClient::connect_Relay_Client;
     auto r = std::make_unique<Recv>();

@@ -1,0 +1,108 @@
+#include "battle/SF_Marbix_HostLogin.h"
+
+#include <climits>
+#include <memory>
+
+#include "battle/QV_SFW_Inst_Marbix.h"
+#include "battle/SF_Marbix_Records.h"
+#include "data/CSV_Kestrow.h"
+#include "engine/QV_Resources.h"
+#include "syncframe/QV_SC_Ids.h"
+#include "syncframe/QV_SC_Pool.h"
+#include "syncframe/QV_SFW_InstMng.h"
+#include "syncframe/QV_SN_Connect.h"
+
+using G = QV_SFW_Global;
+
+bool SF_Marbix_HostLogin::Refuse(QV_SN_ConnectBase* conn, const std::string& why) {
+  // Str_Inf names the user and the game but never the ticket.
+  G::LogMsg(true, "LoginUser : refused, " + why + " : " + (conn->loginData ? conn->loginData->Str_Inf() : ""));
+  conn->TryDisconnect();
+  return false;
+}
+
+size_t SF_Marbix_HostLogin::GamesCreated() const {
+  std::lock_guard<std::mutex> lock(mtx_);
+  return created_.size();
+}
+
+bool SF_Marbix_HostLogin::LoginUser(QV_SN_ConnectBase* conn) {
+  if (!conn) return false;
+  if (!conn->loginData) return Refuse(conn, "no login record");
+  if (!roster) return Refuse(conn, "no roster");
+  const QV_SN_Data_LoginBase& login = *conn->loginData;
+  const SF_Marbix_Roster::User* user = nullptr;
+  const SF_Marbix_Roster::LOGIN_CHECK check = roster->Check_Login(login.GamePlayGUID, login.user_id, login.token, &user);
+  if (check != SF_Marbix_Roster::LOGIN_CHECK::Ok) return Refuse(conn, SF_Marbix_Roster::Name(check));
+  const SF_Marbix_Roster::Game& game = *roster->Find(login.GamePlayGUID);
+
+  std::lock_guard<std::mutex> lock(mtx_);
+  QV_SFW_Inst* inst = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> glock(G::lock_obj);
+    if (G::qv_SFW_InstMng) inst = G::qv_SFW_InstMng->Find_Inst(game.game_id);
+    if (!inst) {
+      // A game that was played and removed is not made again.
+      if (created_.count(game.game_id)) return Refuse(conn, "game already played");
+      inst = G::GetPool_Base() ? G::GetPool_Base()->GetInst_As<QV_SFW_Inst>(QV_SC_CLASSID::QV_SFW_Inst) : nullptr;
+      auto* init = inst ? dynamic_cast<QV_SN_Data_InstInit_Marbix*>(inst->qv_SN_Data_InstInit.get()) : nullptr;
+      if (!init) return Refuse(conn, "no game instance");
+      init->GamePlayGUID = game.game_id;
+      init->game_MODE = game.game_MODE;
+      init->mapID = game.mapID;
+      init->lt_SF_User_Game_Inf.clear();
+      init->playUserCount = INT32_MAX;  // held until the participant's record is in place
+      init->OnCheck_MetaData_Start();
+      if (G::qv_SFW_InstMng) G::qv_SFW_InstMng->Add_Inst(inst);
+      created_.insert(game.game_id);
+    }
+  }
+
+  std::lock_guard<std::recursive_mutex> ilock(inst->obj_lock);
+  auto* init = dynamic_cast<QV_SN_Data_InstInit_Marbix*>(inst->qv_SN_Data_InstInit.get());
+  if (!init) return Refuse(conn, "no game instance");
+  if (inst->state != QV_SFW_INST_STATE::Wait_User && inst->state != QV_SFW_INST_STATE::Start &&
+      inst->state != QV_SFW_INST_STATE::None)
+    return Refuse(conn, "game already started");
+  for (const auto& inf : init->lt_SF_User_Game_Inf)
+    if (inf && inf->user_id == user->user_id) return Refuse(conn, "user already in the game");
+
+  init->playUserCount = INT32_MAX;
+  if (!inst->Recv_EnterUser(conn)) {
+    Refuse(conn, "no host player");
+    if (inst->qv_SN_HostPlayerMng->UserCount() == 0) inst->Set_EndInstReturn(true);
+    return false;
+  }
+  auto inf = std::make_shared<_SF_Marbix_User_Game_Inf>();
+  inf->host_num = conn->par_host_player ? conn->par_host_player->host_num : 0;
+  inf->user_id = user->user_id;
+  inf->mmr = user->mmr;
+  inf->user_email = user->user_email;
+  inf->json_text = user->deck_json;
+  init->lt_SF_User_Game_Inf.push_back(std::move(inf));
+  G::LogMsg(false, "=====>>>>>> LoginUser : " + std::to_string(conn->par_host_player ? conn->par_host_player->host_num : -1));
+  G::LogMsg(false, login.Str_Inf());
+  init->OnLogin_User(conn);
+  // Now the start may run: the last participant in sends every participant its start record.
+  init->playUserCount = SF_Marbix_Roster::PlayerCount(game.game_MODE);
+  init->Check_UserEnter(inst->qv_SN_HostPlayerMng->ListHostPlayer());
+  return true;
+}
+
+void SF_Marbix_Host_Global::LoginUser(QV_SN_ConnectBase* connectBase) {
+  if (hostLogin) {
+    hostLogin->LoginUser(connectBase);
+    return;
+  }
+  G::LogMsg(true, "LoginUser : refused, no roster");
+  if (connectBase) connectBase->TryDisconnect();
+}
+
+void SF_Marbix_Host_Global::Ensure() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    static SF_Marbix_Host_Global global;
+    global.Init();
+    if (auto text = QV_Resources::LoadText("-SyncFrameFile/test_csv_inf")) CSV_Kestrow::LoadText(*text);
+  });
+}

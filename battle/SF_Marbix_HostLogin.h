@@ -1,0 +1,41 @@
+#pragma once
+// The battle host's login: a login is checked against the roster before anything else happens,
+// and only an accepted login of a roster game creates that game, once. The game's start record
+// takes each participant's user id, rating, e-mail and deck from the roster, under the host
+// number the participant was given; the game starts when its mode's players are all in.
+#include <cstdint>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "battle/SF_LocalTestRunner.h"
+#include "battle/SF_Marbix_Roster.h"
+
+class QV_SN_ConnectBase;
+
+class SF_Marbix_HostLogin {
+ public:
+  const SF_Marbix_Roster* roster = nullptr;
+
+  // True when the login was accepted; a refused one is logged (never its ticket) and its
+  // connection asked to disconnect.
+  bool LoginUser(QV_SN_ConnectBase* conn);
+  size_t GamesCreated() const;
+
+ private:
+  bool Refuse(QV_SN_ConnectBase* conn, const std::string& why);
+
+  mutable std::mutex mtx_;
+  std::set<std::string> created_;  // a game id is made into a game at most once
+};
+
+// The host's game global: the local-test world data, with logins going through the roster.
+class SF_Marbix_Host_Global : public SF_LocalTest_Global {
+ public:
+  static inline SF_Marbix_HostLogin* hostLogin = nullptr;
+
+  void LoginUser(QV_SN_ConnectBase* connectBase) override;
+
+  // Makes this the process's global (once) and loads the world tables.
+  static void Ensure();
+};

@@ -1,0 +1,212 @@
+// The host's roster and login check: only a listed participant of a listed game with its ticket
+// gets in, nothing else creates a game, the game starts once when its mode's players are in and
+// carries the roster's participant data, and no ticket reaches a log line.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "battle/SF_Marbix_HostLogin.h"
+#include "battle/SF_Marbix_Records.h"
+#include "engine/QV_Log.h"
+#include "syncframe/QV_SC_Ids.h"
+#include "syncframe/QV_SFW_Inst.h"
+#include "syncframe/QV_SFW_InstMng.h"
+#include "syncframe/QV_SN_Chunk.h"
+
+namespace {
+
+using G = QV_SFW_Global;
+
+const char* kRoster = R"({"games":[
+  {"game_id":"vs-1","game_mode":"VS","map_id":3,"players":[
+    {"user_id":"alice","user_email":"a@example.com","rating":1200,"deck":{"id":"d1"},"ticket":"tk-alice-0001"},
+    {"user_id":"bob","user_email":"b@example.com","rating":900,"deck":{"id":"d2"},"ticket":"tk-bob-0002"}]},
+  {"game_id":"solo-1","game_mode":"Single","map_id":1,"players":[
+    {"user_id":"carol","user_email":"c@example.com","rating":5,"deck":{"id":"d3"},"ticket":"tk-carol-0003"}]}]})";
+
+// A connection that keeps the records it is sent and notes a disconnect request.
+class TestConn : public QV_SN_ConnectBase {
+ public:
+  QV_SN_ChunkReceiver rx;
+  std::vector<std::unique_ptr<QV_SN_BaseData>> sent;
+  bool disconnected = false;
+  void OnSend(QV_SN_NetChunkHeader& chunk) override {
+    auto c = std::make_unique<QV_SN_NetChunkHeader>();
+    if (c->Read_Chunk(chunk.Bytes()))
+      if (auto r = rx.Add_Chunk(std::move(c))) sent.push_back(std::move(r));
+  }
+  void TryDisconnect() override { disconnected = true; }
+  QV_SN_Data_InstInit_Marbix* Init() const {
+    for (const auto& r : sent)
+      if (auto* i = dynamic_cast<QV_SN_Data_InstInit_Marbix*>(r.get())) return i;
+    return nullptr;
+  }
+};
+
+class HostLogin : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SF_Marbix_Host_Global::Ensure();
+    saved_host = G::MAIN_HOST;
+    G::MAIN_HOST = true;
+    G::qv_SFW_InstMng = std::make_unique<QV_SFW_InstMng>();
+    G::qv_SFW_InstMng->Make_Workers();  // not started: nothing ticks
+    std::string err;
+    ASSERT_TRUE(roster.LoadText(kRoster, &err)) << err;
+    login.roster = &roster;
+    SF_Marbix_Host_Global::hostLogin = &login;
+  }
+  void TearDown() override {
+    SF_Marbix_Host_Global::hostLogin = nullptr;
+    for (auto& t : G::qv_SFW_InstMng->lt_QV_SFW_InstMng_Thread)
+      for (QV_SFW_Inst* inst : t->ListInst()) inst->Clear_All();
+    G::qv_SFW_InstMng.reset();
+    G::MAIN_HOST = saved_host;
+  }
+  // A connection that sent a login record through the ordinary receive path.
+  TestConn& Login(const std::string& game, const std::string& user, const std::string& ticket) {
+    conns.push_back(std::make_unique<TestConn>());
+    TestConn& c = *conns.back();
+    c.OnAlloc();
+    c.OnStart();
+    QV_SN_Data_Login_Marbix rec;
+    rec.GamePlayGUID = game;
+    rec.user_id = user;
+    rec.token = ticket;
+    QV_SN_ChunkSender s;
+    s.DataToChunk(rec);
+    while (auto ch = s.PopChunk()) c.Recv_Bytes(ch->Bytes().data(), ch->Bytes().size());
+    return c;
+  }
+  size_t Games() const {
+    size_t n = 0;
+    for (auto& t : G::qv_SFW_InstMng->lt_QV_SFW_InstMng_Thread) n += t->Count();
+    return n;
+  }
+
+  SF_Marbix_Roster roster;
+  SF_Marbix_HostLogin login;
+  std::vector<std::unique_ptr<TestConn>> conns;
+  bool saved_host = false;
+};
+
+}  // namespace
+
+TEST(Roster, ConstantTimeEqualityAndRefusedDocuments) {
+  EXPECT_TRUE(SF_Marbix_Roster::Equal_ConstTime("abc", "abc"));
+  EXPECT_TRUE(SF_Marbix_Roster::Equal_ConstTime("", ""));
+  for (const char* other : {"abd", "ab", "abcd", "", "xbc", std::string("ab\0", 3).c_str()})
+    EXPECT_FALSE(SF_Marbix_Roster::Equal_ConstTime("abc", other)) << other;
+  EXPECT_FALSE(SF_Marbix_Roster::Equal_ConstTime("abc", std::string("abc\0", 4)));
+
+  struct Case { const char* why; const char* text; };
+  const Case bad[] = {
+      {"not JSON", "{"},
+      {"no games", R"({"x":1})"},
+      {"unknown mode", R"({"games":[{"game_id":"g","game_mode":"Duel","players":[{"user_id":"a","ticket":"t"}]}]})"},
+      {"VS with one player", R"({"games":[{"game_id":"g","game_mode":"VS","players":[{"user_id":"a","ticket":"t"}]}]})"},
+      {"no ticket", R"({"games":[{"game_id":"g","game_mode":"Single","players":[{"user_id":"a"}]}]})"},
+      {"user twice", R"({"games":[{"game_id":"g","game_mode":"VS","players":[{"user_id":"a","ticket":"t"},{"user_id":"a","ticket":"u"}]}]})"},
+      {"game twice", R"({"games":[{"game_id":"g","game_mode":"Single","players":[{"user_id":"a","ticket":"t"}]},
+                                   {"game_id":"g","game_mode":"Single","players":[{"user_id":"b","ticket":"u"}]}]})"},
+  };
+  for (const Case& c : bad) {
+    SF_Marbix_Roster r;
+    std::string err;
+    EXPECT_FALSE(r.LoadText(c.text, &err)) << c.why;
+    EXPECT_FALSE(err.empty()) << c.why;
+    EXPECT_EQ(err.find("\"t\""), std::string::npos);
+  }
+}
+
+TEST_F(HostLogin, RefusedLoginsAreLoggedWithoutTheirTicketAndCreateNothing) {
+  QV_LogCapture log;
+  struct Case { const char* game; const char* user; const char* ticket; const char* reason; };
+  const Case cases[] = {
+      {"nope", "alice", "tk-alice-0001", "game not on the roster"},
+      {"vs-1", "mallory", "tk-alice-0001", "user not a participant"},
+      {"vs-1", "carol", "tk-carol-0003", "user not a participant"},
+      {"vs-1", "alice", "tk-bob-0002", "ticket does not match"},
+      {"vs-1", "alice", "tk-alice-000", "ticket does not match"},
+      {"vs-1", "alice", "tk-alice-00011", "ticket does not match"},
+      {"vs-1", "alice", "", "ticket does not match"},
+  };
+  for (const Case& c : cases) {
+    TestConn& conn = Login(c.game, c.user, c.ticket);
+    EXPECT_TRUE(conn.disconnected) << c.user << " " << c.ticket;
+    EXPECT_EQ(conn.par_inst, nullptr);
+    EXPECT_TRUE(conn.sent.empty());
+    EXPECT_TRUE(log.Contains(QV_LogLevel::Error, c.reason)) << c.reason;
+  }
+  EXPECT_EQ(Games(), 0u);
+  EXPECT_EQ(login.GamesCreated(), 0u);
+  for (const auto& line : log.Lines())
+    for (const char* secret : {"tk-alice", "tk-bob", "tk-carol"})
+      EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
+}
+
+TEST_F(HostLogin, AVersusGameStartsOnceWithBothParticipantsFromTheRoster) {
+  QV_LogCapture log;
+  TestConn& a = Login("vs-1", "alice", "tk-alice-0001");
+  EXPECT_FALSE(a.disconnected);
+  ASSERT_NE(a.par_inst, nullptr);
+  EXPECT_EQ(a.Init(), nullptr);  // waits for the second player
+  EXPECT_EQ(Games(), 1u);
+
+  TestConn& again = Login("vs-1", "alice", "tk-alice-0001");
+  EXPECT_TRUE(again.disconnected);
+  EXPECT_TRUE(log.Contains(QV_LogLevel::Error, "user already in the game"));
+
+  TestConn& b = Login("vs-1", "bob", "tk-bob-0002");
+  EXPECT_FALSE(b.disconnected);
+  EXPECT_EQ(b.par_inst, a.par_inst);
+  ASSERT_NE(a.Init(), nullptr);
+  ASSERT_NE(b.Init(), nullptr);
+  EXPECT_NE(a.Init()->host_self_num, b.Init()->host_self_num);
+  for (TestConn* c : {&a, &b}) {
+    QV_SN_Data_InstInit_Marbix* init = c->Init();
+    EXPECT_EQ(init->GamePlayGUID, "vs-1");
+    EXPECT_EQ(init->game_MODE, _SF_GAME_MODE::VS);
+    EXPECT_EQ(init->mapID, 3);
+    ASSERT_EQ(init->lt_SF_User_Game_Inf.size(), 2u);
+    for (const auto& inf : init->lt_SF_User_Game_Inf) {
+      const bool is_a = inf->user_id == "alice";
+      EXPECT_EQ(inf->host_num, (is_a ? a : b).par_host_player->host_num);
+      EXPECT_EQ(inf->mmr, is_a ? 1200 : 900);
+      EXPECT_EQ(inf->user_email, is_a ? "a@example.com" : "b@example.com");
+      EXPECT_EQ(nlohmann::json::parse(inf->json_text)["id"], is_a ? "d1" : "d2");
+    }
+  }
+  const size_t inits = a.sent.size();
+
+  // A game that has started takes nobody more, and is not made twice.
+  TestConn& late = Login("vs-1", "bob", "tk-bob-0002");
+  EXPECT_TRUE(late.disconnected);
+  EXPECT_EQ(a.sent.size(), inits);
+  EXPECT_EQ(Games(), 1u);
+
+  // A single-play game starts on its one participant.
+  TestConn& c = Login("solo-1", "carol", "tk-carol-0003");
+  EXPECT_FALSE(c.disconnected);
+  ASSERT_NE(c.Init(), nullptr);
+  EXPECT_EQ(c.Init()->lt_SF_User_Game_Inf.size(), 1u);
+  EXPECT_EQ(login.GamesCreated(), 2u);
+  for (const auto& line : log.Lines())
+    for (const char* secret : {"tk-alice", "tk-bob", "tk-carol"})
+      EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
+}
+
+TEST_F(HostLogin, AGameThatWasPlayedAndRemovedIsNotMadeAgain) {
+  TestConn& c = Login("solo-1", "carol", "tk-carol-0003");
+  ASSERT_NE(c.par_inst, nullptr);
+  QV_SFW_Inst* inst = c.par_inst;
+  inst->OnServer_OnDisConnect(&c);
+  inst->Clear_All();
+  G::qv_SFW_InstMng = std::make_unique<QV_SFW_InstMng>();  // the game is gone from the manager
+  G::qv_SFW_InstMng->Make_Workers();
+  TestConn& again = Login("solo-1", "carol", "tk-carol-0003");
+  EXPECT_TRUE(again.disconnected);
+  EXPECT_EQ(again.par_inst, nullptr);
+  EXPECT_EQ(Games(), 0u);
+}
