@@ -1,0 +1,229 @@
+// The headless battle client: logs in to a host as one roster participant, steps its game on
+// fixed steps of the clock, and plays from a scripted input file or with the automatic player.
+// Prints a progress line per second of battle and the result; can write its per-tick state
+// digests to a file. Exits 0 after a battle that ended, 1 when the connection failed or was lost,
+// 2 on bad arguments.
+//
+//   marbix_client --connect HOST:PORT --game ID --user ID [--ticket-env NAME] [--auto]
+//                 [--script FILE] [--digest-file FILE] [--time-scale X] [--delay MIN-MAX]
+//                 [--max-seconds N] [--quiet]
+// The login ticket is read from the environment variable NAME (default MARBIX_TICKET), never from
+// the command line, where other users of the machine could read it.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "battle/QV_SFW_Inst_Marbix.h"
+#include "battle/SF_LocalTestRunner.h"
+#include "battle/SF_MarbixLogicFrame.h"
+#include "battle/SF_Marbix_RelayClient.h"
+#include "battle/SF_PlayerStage.h"
+#include "battle/SF_UserInput.h"
+#include "battle/SF_WaveInfo.h"
+#include "engine/QV_Log.h"
+#include "engine/QV_ScaledClock.h"
+#include "syncframe/QV_SF_TickMng.h"
+#include "syncframe/QV_SFW_Inst.h"
+
+using G = QV_SFW_Global;
+
+namespace {
+
+struct ScriptLine {
+  int32_t tick = 0;
+  std::string kind;
+  int32_t a = 0, b = -1;
+};
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: marbix_client --connect HOST:PORT --game ID --user ID [--ticket-env NAME] [--auto]\n"
+               "                     [--script FILE] [--digest-file FILE] [--time-scale X] [--delay MIN-MAX]\n"
+               "                     [--max-seconds N] [--quiet]\n");
+  return 2;
+}
+
+// "tick kind [a [b]]" per line; kinds: summon, upgrade SLOT, drag ORB [ONTO], giveup. '#' starts a comment.
+bool LoadScript(const std::string& path, std::vector<ScriptLine>& out) {
+  std::ifstream in(path);
+  if (!in) return false;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (auto h = line.find('#'); h != std::string::npos) line.resize(h);
+    std::istringstream ss(line);
+    ScriptLine s;
+    if (!(ss >> s.tick >> s.kind)) continue;
+    ss >> s.a >> s.b;
+    out.push_back(s);
+  }
+  return true;
+}
+
+std::unique_ptr<QV_SF_UserIOBaseData> MakeInput(const ScriptLine& s) {
+  if (s.kind == "summon") return std::make_unique<SF_UserInput_SummonOrb>();
+  if (s.kind == "upgrade") {
+    auto u = std::make_unique<SF_UserInput_EqSlotUpgrade>();
+    u->clickSlot_Index = s.a;
+    return u;
+  }
+  if (s.kind == "drag") {
+    auto d = std::make_unique<SF_UserInput_OrbDragEnd>();
+    d->instID_orb = s.a;
+    d->instID_orb_slot = s.b;
+    return d;
+  }
+  if (s.kind == "giveup") return std::make_unique<SF_UserInput_GiveUp>();
+  return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string connect, game, user, ticket_env = "MARBIX_TICKET", script_file, digest_file;
+  double scale = 1.0;
+  long max_seconds = 1800;
+  bool autoplay = false, quiet = false;
+  QV_RelayDelay delay;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    const char* v = nullptr;
+    if (a == "--connect" && (v = next())) connect = v;
+    else if (a == "--game" && (v = next())) game = v;
+    else if (a == "--user" && (v = next())) user = v;
+    else if (a == "--ticket-env" && (v = next())) ticket_env = v;
+    else if (a == "--script" && (v = next())) script_file = v;
+    else if (a == "--digest-file" && (v = next())) digest_file = v;
+    else if (a == "--time-scale" && (v = next())) scale = std::strtod(v, nullptr);
+    else if (a == "--max-seconds" && (v = next())) max_seconds = std::strtol(v, nullptr, 10);
+    else if (a == "--delay" && (v = next())) {
+      if (std::sscanf(v, "%d-%d", &delay.min_ms, &delay.max_ms) != 2 || delay.min_ms < 0 || delay.max_ms < delay.min_ms)
+        return Usage();
+    } else if (a == "--auto") autoplay = true;
+    else if (a == "--quiet") quiet = true;
+    else return Usage();
+  }
+  if (connect.empty() || game.empty() || user.empty() || !(scale > 0) || scale > 1000) return Usage();
+  const char* ticket = std::getenv(ticket_env.c_str());
+  if (!ticket || !*ticket) {
+    std::fprintf(stderr, "no login ticket in the environment variable %s\n", ticket_env.c_str());
+    return 2;
+  }
+  std::vector<ScriptLine> script;
+  if (!script_file.empty() && !LoadScript(script_file, script)) {
+    std::fprintf(stderr, "cannot read the script %s\n", script_file.c_str());
+    return 2;
+  }
+
+  QV_Log::SetSink([user](QV_LogLevel level, const std::string& text) {
+    if (level == QV_LogLevel::Error) std::cerr << "[" << user << " error] " << text << "\n";
+    else std::cerr << "[" << user << "] " << text << "\n";
+  });
+  QV_ScaledClock clock(static_cast<int64_t>(scale * 1000.0 + 0.5));
+  QV_ScopedClock scoped(clock);
+  if (delay.max_ms > 0) QV_RelayPeer::SetDelay(delay);
+
+  SF_LocalTest_Global::Ensure();
+  G::MAIN_HOST = false;
+  G::LOCAL_TEST = false;
+  SF_Marbix_RelayClient::Init_RelayObj();
+  QV_SN_Connect_Relay_Client* conn = SF_Marbix_RelayClient::connect_Relay_Client;
+  const std::string ticket_s = ticket;
+  QV_SN_Connect_Relay_Client::dlg_LoginInf = [&] {
+    return QV_SN_Connect_Relay_Client::LoginInf{user, ticket_s, game, "", nullptr};
+  };
+  // Retries 2 s (of the scaled clock) after a failed attempt.
+  int64_t retry_at = -1;
+  QV_SN_Connect_Relay_Client::dlg_Schedule_ReConnect = [&](QV_SN_Connect_Relay_Client*) {
+    retry_at = clock.Ticks() + 2 * QV_Clock::TICKS_PER_SEC;
+  };
+  bool failed = false;
+  QV_SN_Connect_Relay_Client::dlg_Open_PanelPopup_Error = [&] { failed = true; };
+
+  QV_SFW_Inst* inst = G::g->Client_Create_Inst();
+  if (!inst) return 1;
+  G::g->Client_Start_ConnectBase(conn, connect);
+
+  std::map<int32_t, uint64_t> digests;
+  size_t next_script = 0;
+  int32_t last_auto_tick = -1000, last_progress = -1, upgrade_slot = 0;
+  const int64_t step_ticks = QV_Clock::TICKS_PER_MS * 10;
+  int64_t last = clock.Ticks();
+  const int64_t deadline = last + max_seconds * QV_Clock::TICKS_PER_SEC;
+  bool ended = false;
+  while (!ended) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const int64_t now = clock.Ticks();
+    if (now > deadline) {
+      std::fprintf(stderr, "[%s error] the battle did not end in time\n", user.c_str());
+      return 1;
+    }
+    if (retry_at >= 0 && now >= retry_at) {
+      retry_at = -1;
+      conn->TryReConnect();
+    }
+    SF_Marbix_RelayClient::Update();
+    if (failed || conn->Lost()) {
+      std::fprintf(stderr, "[%s error] %s\n", user.c_str(), conn->Lost() ? "connection lost" : "cannot connect");
+      return 1;
+    }
+    if (now - last < step_ticks) continue;
+    // Fixed steps of at most one tick, so every tick's digest is seen.
+    int32_t ms = static_cast<int32_t>((now - last) / QV_Clock::TICKS_PER_MS);
+    if (ms > G::ONE_TICK_MS) ms = G::ONE_TICK_MS;
+    last += static_cast<int64_t>(ms) * QV_Clock::TICKS_PER_MS;
+    const int32_t before = inst->Tick;
+    inst->UpdateFrameTime(ms);
+    auto* marbix = dynamic_cast<QV_SFW_Inst_Marbix*>(inst);
+    SF_MarbixLogicFrame* logic = marbix ? marbix->logic : nullptr;
+    if (inst->Tick != before && inst->tickPlay) digests[inst->Tick] = inst->Digest();
+
+    if (logic && inst->tickPlay && inst->Tick != before) {
+      const int32_t t = inst->Tick;
+      while (next_script < script.size() && script[next_script].tick <= t)
+        if (auto in = MakeInput(script[next_script++])) inst->qv_SF_UserIO->Send_InputData(std::move(in));
+      SF_PlayerStage* self = logic->Find_Player_Self(true);
+      if (autoplay && self && t - last_auto_tick >= 5) {
+        if (self->Get_Cost() >= self->Cur_NeedCost()) {
+          inst->qv_SF_UserIO->Send_InputData(std::make_unique<SF_UserInput_SummonOrb>());
+          last_auto_tick = t;
+        } else if (t % 50 == 0) {
+          auto u = std::make_unique<SF_UserInput_EqSlotUpgrade>();
+          u->clickSlot_Index = upgrade_slot;
+          upgrade_slot = (upgrade_slot + 1) % 5;
+          inst->qv_SF_UserIO->Send_InputData(std::move(u));
+          last_auto_tick = t;
+        }
+      }
+      if (!quiet && t / G::TICK_PER_SEC != last_progress) {
+        last_progress = t / G::TICK_PER_SEC;
+        SF_PlayerStage* other = logic->Find_Player_Self(false);
+        std::printf("[%s] tick %d wave %d | self life %d cost %d | other life %d cost %d\n", user.c_str(), t,
+                    logic->waveInfo ? logic->waveInfo->GetCurLevel() : 0, self ? self->life_cur : 0,
+                    self ? self->cost_cur : 0, other ? other->life_cur : 0, other ? other->cost_cur : 0);
+        std::fflush(stdout);
+      }
+    }
+    if (inst->qv_SF_TickBuffering->recv_endTick && inst->Check_AllTickPlayEnd()) ended = true;
+  }
+
+  const std::string json_text = inst->qv_SN_Data_Inst_Tick_End ? inst->qv_SN_Data_Inst_Tick_End->json_text : "";
+  std::printf("[%s] result %s\n", user.c_str(), json_text.c_str());
+  std::fflush(stdout);
+  if (!digest_file.empty()) {
+    std::ofstream out(digest_file);
+    for (const auto& [tick, d] : digests) out << tick << " " << std::hex << d << std::dec << "\n";
+  }
+  conn->TryDisconnect();
+  SF_Marbix_RelayClient::Update();
+  return 0;
+}

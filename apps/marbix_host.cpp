@@ -1,0 +1,100 @@
+// The battle host server: the games of a roster file, played for the participants that log in
+// over the relay transport. Prints "listening <host>:<port>" once it accepts connections, and
+// ends when every roster game has been played (or on SIGINT/SIGTERM).
+//
+//   marbix_host --roster FILE [--host 127.0.0.1] [--port 0] [--time-scale 1] [--verbose]
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "battle/SF_Marbix_HostLogin.h"
+#include "engine/QV_Log.h"
+#include "engine/QV_ScaledClock.h"
+#include "syncframe/QV_SFW_InstMng.h"
+#include "syncframe/QV_SN_RelayHost.h"
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+void OnSignal(int) { g_stop = true; }
+
+int Usage() {
+  std::fprintf(stderr, "usage: marbix_host --roster FILE [--host ADDR] [--port N] [--time-scale X] [--verbose]\n");
+  return 2;
+}
+
+size_t LiveGames() {
+  size_t n = 0;
+  if (!QV_SFW_Global::qv_SFW_InstMng) return 0;
+  for (auto& t : QV_SFW_Global::qv_SFW_InstMng->lt_QV_SFW_InstMng_Thread) n += t->Count();
+  return n;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string roster_file, host = "127.0.0.1";
+  long port = 0;
+  double scale = 1.0;
+  bool verbose = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    const char* v = nullptr;
+    if (a == "--roster" && (v = next())) roster_file = v;
+    else if (a == "--host" && (v = next())) host = v;
+    else if (a == "--port" && (v = next())) port = std::strtol(v, nullptr, 10);
+    else if (a == "--time-scale" && (v = next())) scale = std::strtod(v, nullptr);
+    else if (a == "--verbose") verbose = true;
+    else return Usage();
+  }
+  if (roster_file.empty() || port < 0 || port > 65535 || !(scale > 0) || scale > 1000) return Usage();
+
+  QV_Log::SetSink([](QV_LogLevel level, std::string_view text) {
+    std::cerr << (level == QV_LogLevel::Error ? "[host error] " : "[host] ") << text << "\n";
+  });
+  SF_LocalTest_Global::log_info = verbose;
+
+  SF_Marbix_Roster roster;
+  std::string err;
+  if (!roster.LoadFile(roster_file, &err)) {
+    std::fprintf(stderr, "%s\n", err.c_str());
+    return 2;
+  }
+  QV_ScaledClock clock(static_cast<int64_t>(scale * 1000.0 + 0.5));
+  QV_ScopedClock scoped(clock);
+
+  SF_Marbix_Host_Global::Ensure();
+  SF_Marbix_HostLogin login;
+  login.roster = &roster;
+  SF_Marbix_Host_Global::hostLogin = &login;
+  QV_SFW_Global::g->Server_Init();
+
+  QV_SN_RelayHost relay;
+  if (!relay.Start(host, static_cast<uint16_t>(port))) {
+    std::fprintf(stderr, "cannot listen on %s:%ld\n", host.c_str(), port);
+    return 1;
+  }
+  std::printf("listening %s:%u\n", host.c_str(), static_cast<unsigned>(relay.Port()));
+  std::fflush(stdout);
+
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  // Done when every roster game was made and none is still held by a worker.
+  while (!g_stop) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (login.GamesCreated() == roster.Games().size() && LiveGames() == 0) break;
+  }
+  // Let the last records leave before the connections close.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  relay.Stop();
+  QV_SFW_Global::qv_SFW_InstMng->Stop();
+  SF_Marbix_Host_Global::hostLogin = nullptr;
+  std::printf("host done: %zu games played\n", login.GamesCreated());
+  return 0;
+}
