@@ -1,0 +1,171 @@
+// Host and clients as separate processes on loopback: a refused login and an unreachable host
+// end the client with a non-zero exit, and a client killed mid-battle leaves the host running
+// and the other client playing until the host is stopped.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+const char* kRoster = R"({"games":[{"game_id":"vs-p","game_mode":"VS","map_id":1,"players":[
+  {"user_id":"p1","user_email":"p1@example.com","rating":1000,"deck":{"id":"deck-p1"},"ticket":"ticket-p1-secret"},
+  {"user_id":"p2","user_email":"p2@example.com","rating":1000,"deck":{"id":"deck-p2"},"ticket":"ticket-p2-secret"}]}]})";
+
+// A child process with stdout and stderr in files.
+class Proc {
+ public:
+  Proc(const std::vector<std::string>& args, const fs::path& out, const std::vector<std::string>& env = {})
+      : out_(out), err_(fs::path(out).concat(".err")) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      int o = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      int e = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(o, 1);
+      dup2(e, 2);
+      for (const auto& kv : env) putenv(const_cast<char*>(kv.c_str()));
+      std::vector<char*> argv;
+      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+  }
+  ~Proc() {
+    if (pid_ > 0 && !done_) {
+      kill(pid_, SIGKILL);
+      Wait(5s);
+    }
+  }
+  // The exit code, or -1 when it did not end in time (or died by a signal).
+  int Wait(std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done_) {
+      int st = 0;
+      if (waitpid(pid_, &st, WNOHANG) == pid_) {
+        done_ = true;
+        code_ = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        break;
+      }
+      if (std::chrono::steady_clock::now() > end) return -1;
+      std::this_thread::sleep_for(10ms);
+    }
+    return code_;
+  }
+  void Signal(int sig) {
+    if (!done_) kill(pid_, sig);
+  }
+  bool Running() {
+    Wait(0ms);
+    return !done_;
+  }
+  std::string Out() const { return Read(out_); }
+  std::string Err() const { return Read(err_); }
+  // Waits until the output matches; the first group of the match.
+  std::string WaitFor(const std::regex& re, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      std::smatch m;
+      const std::string o = Out();
+      if (std::regex_search(o, m, re)) return m.size() > 1 ? m[1].str() : m[0].str();
+      std::this_thread::sleep_for(20ms);
+    }
+    return {};
+  }
+
+ private:
+  static std::string Read(const fs::path& p) {
+    std::ifstream in(p);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  fs::path out_, err_;
+  pid_t pid_ = -1;
+  bool done_ = false;
+  int code_ = -1;
+};
+
+class Processes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("marbix_np_" + std::to_string(getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+    std::ofstream(dir / "roster.json") << kRoster;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::unique_ptr<Proc> StartHost() {
+    auto h = std::make_unique<Proc>(
+        std::vector<std::string>{MARBIX_HOST, "--roster", (dir / "roster.json").string(), "--time-scale", "5"},
+        dir / "host.out");
+    port = h->WaitFor(std::regex("listening 127\\.0\\.0\\.1:(\\d+)"), 10s);
+    return h;
+  }
+  std::unique_ptr<Proc> StartClient(const std::string& user, const std::string& ticket, const std::string& addr) {
+    return std::make_unique<Proc>(
+        std::vector<std::string>{MARBIX_CLIENT, "--connect", addr, "--game", "vs-p", "--user", user, "--auto",
+                                 "--time-scale", "5", "--max-seconds", "600"},
+        dir / (user + ".out"), std::vector<std::string>{"MARBIX_TICKET=" + ticket});
+  }
+
+  fs::path dir;
+  std::string port;
+};
+
+}  // namespace
+
+TEST_F(Processes, ARefusedLoginAndAnUnreachableHostEndTheClientWithAnError) {
+  auto host = StartHost();
+  ASSERT_FALSE(port.empty()) << host->Err();
+  auto bad = StartClient("p1", "ticket-p2-secret", "127.0.0.1:" + port);
+  EXPECT_EQ(bad->Wait(20s), 1);
+  EXPECT_NE(bad->Err().find("connection lost"), std::string::npos) << bad->Err();
+  EXPECT_NE(host->Err().find("ticket does not match"), std::string::npos) << host->Err();
+  EXPECT_EQ(host->Err().find("ticket-p"), std::string::npos);
+  EXPECT_TRUE(host->Running());
+  host->Signal(SIGTERM);
+  EXPECT_EQ(host->Wait(10s), 0);
+
+  // Nobody listens there now: five attempts, then the error.
+  auto none = StartClient("p1", "ticket-p1-secret", "127.0.0.1:" + port);
+  EXPECT_EQ(none->Wait(30s), 1);
+  EXPECT_NE(none->Err().find("cannot connect"), std::string::npos) << none->Err();
+}
+
+TEST_F(Processes, AKilledClientLeavesTheHostAndTheOtherClientRunning) {
+  auto host = StartHost();
+  ASSERT_FALSE(port.empty()) << host->Err();
+  auto c1 = StartClient("p1", "ticket-p1-secret", "127.0.0.1:" + port);
+  auto c2 = StartClient("p2", "ticket-p2-secret", "127.0.0.1:" + port);
+  ASSERT_FALSE(c2->WaitFor(std::regex("tick (\\d+)"), 20s).empty()) << c2->Err();
+  c2->Signal(SIGKILL);
+  c2->Wait(5s);
+  const std::regex tick("tick (\\d+)[^\\n]*\\n(?![\\s\\S]*tick)");
+  const int before = std::stoi(c1->WaitFor(tick, 5s));
+  std::this_thread::sleep_for(1s);
+  EXPECT_GT(std::stoi(c1->WaitFor(tick, 5s)), before);
+  EXPECT_TRUE(host->Running()) << host->Err();
+  EXPECT_TRUE(c1->Running()) << c1->Err();
+  host->Signal(SIGTERM);
+  EXPECT_EQ(host->Wait(10s), 0);
+  // The host going away is a lost connection for the remaining client.
+  EXPECT_EQ(c1->Wait(20s), 1);
+  EXPECT_NE(c1->Err().find("connection lost"), std::string::npos) << c1->Err();
+}
