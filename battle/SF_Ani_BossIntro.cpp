@@ -61,14 +61,14 @@ void SF_Ani_BossIntro::Step_1_HideEnemy(const QV_CallArgs&) {
 
 void SF_Ani_BossIntro::Step_2_ShowBoss_Init(const QV_CallArgs&) {
   cur_boss_inst = logic && prf_Boss ? logic->global_MD->Regen_enemy(prf_Boss, stageGround) : nullptr;
-  if (cur_boss_inst) cur_boss_inst->Stop_Hide();
+  if (SF_Unit_Enemy* boss = cur_boss_inst.Get()) boss->Stop_Hide();
 }
 
 void SF_Ani_BossIntro::Step_5_BossStart(const QV_CallArgs&) {
-  if (cur_boss_inst) {
-    cur_boss_inst->csv_inst.HP = QV_SFWU_IntOps::Add32(cur_boss_inst->csv_inst.HP, total_add_hp);
-    cur_boss_inst->ReStart();
-    cur_boss_inst->Update_Inf();
+  if (SF_Unit_Enemy* boss = cur_boss_inst.Get()) {
+    boss->csv_inst.HP = QV_SFWU_IntOps::Add32(boss->csv_inst.HP, total_add_hp);
+    boss->ReStart();
+    boss->Update_Inf();
   }
   if (mD_InGameStage) mD_InGameStage->ResumePlay();
   if (stageGround && stageGround->player && stageGround->player->local_Self && waveInfo) waveInfo->NEXT_STEP_BOSS_MODE();
@@ -96,6 +96,6 @@ void SF_Ani_BossIntro::Copy_Snap(QV_SC_BaseObj* t) {
 void SF_Ani_BossIntro::OnDigest(QV_Digest& d) {
   SF_BaseMarbix::OnDigest(d);
   d.I32(total_add_hp);
-  SF_BattleDigest::Ref(d, cur_boss_inst);
+  SF_BattleDigest::Ref(d, cur_boss_inst.Get());
   stepMode->OnDigest(d);
 }

@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "battle/SF_BaseMarbix.h"
+#include "battle/SF_Ref.h"
+#include "battle/SF_Unit_Enemy.h"
 #include "battle/SF_QV_StepMode.h"
 
 class SF_Area_StageGround;
@@ -22,7 +24,7 @@ class SF_Ani_BossIntro : public SF_BaseMarbix {
   const SF_CSV_ENEMY_OBJ* prf_Boss = nullptr;
   std::unique_ptr<SF_QV_StepMode> stepMode = std::make_unique<SF_QV_StepMode>();
   int32_t total_add_hp = 0;
-  SF_Unit_Enemy* cur_boss_inst = nullptr;
+  SF_Ref<SF_Unit_Enemy> cur_boss_inst;
 
   SF_Ani_BossIntro() { activeInst = true; }
 

@@ -30,7 +30,10 @@ void SF_BulletObj::Init(SF_UnitBase* _owner, SF_UnitBase* _target, int32_t _atk,
 
 void SF_BulletObj::OnFrameMoveTick(int32_t tick, int32_t ms) {
   (void)tick;
-  if (!logic || !logic->md_InGameStage->play || !target || !target->IsLive()) {
+  // A bullet whose target died on the way, or whose orb left the board, vanishes without effect.
+  SF_UnitBase* tgt = target.Get();
+  SF_UnitBase* own = owner.Get();
+  if (!logic || !logic->md_InGameStage->play || !tgt || !tgt->IsLive() || !own) {
     EndReturn();
     return;
   }
@@ -38,20 +41,20 @@ void SF_BulletObj::OnFrameMoveTick(int32_t tick, int32_t ms) {
   if (time_cur < time_speed) return;
   time_cur = time_speed;
 
-  auto* guard = dynamic_cast<SF_Unit_Guard*>(owner);
-  auto* enemy = dynamic_cast<SF_Unit_Enemy*>(target);
-  if (guard && owner->trigger_owner) {
-    const Marbix_GameBuffValue& buff = *owner->trigger_owner->buff_value;
+  auto* guard = dynamic_cast<SF_Unit_Guard*>(own);
+  auto* enemy = dynamic_cast<SF_Unit_Enemy*>(tgt);
+  if (guard && own->trigger_owner) {
+    const Marbix_GameBuffValue& buff = *own->trigger_owner->buff_value;
     if (buff.Get_State_Value_Int(T::state_fire_splash_use) > 0 && guard->stageGround) {
       const int32_t r_sq = Marbix_TriggerMng::Get_RadiusSq(buff.Get_State_Value_Float(T::state_fire_splash_range));
-      guard->stageGround->Damage_Range(enemy, target->coord2D, r_sq, guard->have_Orb.game_atk, nullptr);
+      guard->stageGround->Damage_Range(enemy, tgt->coord2D, r_sq, guard->have_Orb.game_atk, nullptr);
     }
   }
-  target->OnDamage(ATK, this);
-  if (owner && owner->trigger_owner) {
+  tgt->OnDamage(ATK, this);
+  if (own->trigger_owner) {
     Marbix_DicArg arg;
-    Marbix_TriggerMng::Exec_Arg_SetObj(MARBIX_EVENT_ARG::HIT_ENEMY, target, arg);
-    owner->trigger_owner->Call_Trigger(ToInt(T::bullet_hit_enemy), "", nullptr, &arg);
+    Marbix_TriggerMng::Exec_Arg_SetObj(MARBIX_EVENT_ARG::HIT_ENEMY, tgt, arg);
+    own->trigger_owner->Call_Trigger(ToInt(T::bullet_hit_enemy), "", nullptr, &arg);
   }
   OnUpdate_EndPos();
   OnEnd_Hit();
@@ -69,8 +72,8 @@ void SF_BulletObj::Copy_Snap(QV_SC_BaseObj* t) {
 
 void SF_BulletObj::OnDigest(QV_Digest& d) {
   SF_BaseMarbix::OnDigest(d);
-  SF_BattleDigest::Ref(d, owner);
-  SF_BattleDigest::Ref(d, target);
+  SF_BattleDigest::Ref(d, owner.Get());
+  SF_BattleDigest::Ref(d, target.Get());
   d.I32(ATK);
   d.I32(time_cur);
 }

@@ -4,14 +4,16 @@
 #include <cstdint>
 
 #include "battle/SF_BaseMarbix.h"
+#include "battle/SF_Ref.h"
+#include "battle/SF_UnitBase.h"
 
 class SF_UnitBase;
 
 class SF_BulletObj : public SF_BaseMarbix {
  public:
   int32_t time_speed = 200;
-  SF_UnitBase* owner = nullptr;
-  SF_UnitBase* target = nullptr;
+  SF_Ref<SF_UnitBase> owner;   // the orb that fired
+  SF_Ref<SF_UnitBase> target;  // the enemy aimed at
   int32_t ATK = 0;
   int32_t time_cur = 0;
 

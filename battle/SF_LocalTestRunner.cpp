@@ -91,9 +91,12 @@ bool SF_LocalTestBattle::Step_Once() {
 void SF_LocalTestBattle::Force_RollBack(int32_t tick) {
   if (!inst_->RollBack_Snap()) return;
   ++result_.rollbacks;
+  // After every tick each tick is the last of a replay once, so checking the last suffices there.
+  const bool every_tick = opt_.rollback == ROLLBACK_MODE::EveryTick;
   while (inst_->Tick <= tick) {
     const int32_t t = inst_->Tick;
     if (!Step_Once()) break;
+    if (every_tick && t != tick) continue;
     const uint64_t d = inst_->Digest();
     if (static_cast<size_t>(t) < result_.digests.size() && result_.digests[static_cast<size_t>(t)] != d &&
         result_.replay_mismatch_tick < 0)

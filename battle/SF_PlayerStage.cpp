@@ -166,8 +166,8 @@ void SF_PlayerStage::Recv_SF_UserInput_OrbDragEnd(QV_SF_UserIOBaseData& data) {
     g->Recv_SF_UserInput_OrbDragEnd(*rec);
     temp_guard_drag_start = nullptr;
     QV_SFW_Global::LogMsg(false, "Recv_SF_UserInput_OrbDragEnd : " + std::to_string(inst_Marbix ? inst_Marbix->Tick : 0));
-  } else if (temp_guard_drag_start) {
-    temp_guard_drag_start->Drag_RollBack();
+  } else if (SF_Unit_Guard* started = temp_guard_drag_start.Get()) {
+    started->Drag_RollBack();
     temp_guard_drag_start = nullptr;
   }
 }
@@ -365,7 +365,7 @@ void SF_PlayerStage::OnDigest(QV_Digest& d) {
   d.I32(life_cur);
   d.I32(cost_cur);
   d.I32(cur_sommon_beads_count);
-  SF_BattleDigest::Ref(d, temp_guard_drag_start);
+  SF_BattleDigest::Ref(d, temp_guard_drag_start.Get());
   d.I32(csvUpgrade ? csvUpgrade->level : -1);
   d.U64(lt_Eq_Orb.size());
   for (SF_Unit_Guard* g : lt_Eq_Orb) SF_BattleDigest::Ref(d, g);

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "battle/SF_BaseMarbix.h"
+#include "battle/SF_Ref.h"
+#include "battle/SF_Unit_Guard.h"
 
 class CSV_orb_upgrade;
 class Item_have_orb_tbl;
@@ -119,5 +121,5 @@ class SF_PlayerStage : public SF_BaseMarbix {
   void Record_Set(const char* name, int32_t val);
   void Record_Set_Max(const char* name, int32_t val);
 
-  SF_Unit_Guard* temp_guard_drag_start = nullptr;
+  SF_Ref<SF_Unit_Guard> temp_guard_drag_start;
 };

@@ -147,7 +147,7 @@ void SF_Unit_Enemy::DestroyEnemy(bool no_Eff) {
 
 int32_t SF_Unit_Enemy::OnDamage(int32_t atk, SF_BulletObj* bullet) {
   if (!live) return 0;
-  auto* owner = bullet ? dynamic_cast<SF_Unit_Guard*>(bullet->owner) : nullptr;
+  auto* owner = bullet ? dynamic_cast<SF_Unit_Guard*>(bullet->owner.Get()) : nullptr;
   if (owner) {
     Marbix_DicArg arg;
     Marbix_TriggerMng::Exec_Arg_SetObj(E::HIT_ENEMY, this, arg);
@@ -168,7 +168,7 @@ int32_t SF_Unit_Enemy::OnDamage(int32_t atk, SF_BulletObj* bullet) {
 }
 
 int32_t SF_Unit_Enemy::Damage_Enemy(int32_t atk, SF_BulletObj* bullet) {
-  auto* owner = bullet ? dynamic_cast<SF_Unit_Guard*>(bullet->owner) : nullptr;
+  auto* owner = bullet ? dynamic_cast<SF_Unit_Guard*>(bullet->owner.Get()) : nullptr;
   QV_SFWU_Float_ByInt add_per;
   int32_t a = 0, b = 0;
   if (owner) {

@@ -254,9 +254,9 @@ QV_SFWU_Float_ByInt SF_Unit_Guard::GET_VALUE_ATK_CRITICAL_DAMAGE() {
 }
 
 void SF_Unit_Guard::Line_Attack(QV_TagTrigger_Act_Marbix* act_orb) {
-  if (!cur_target_enemy || !cur_target_enemy->live || !stageGround) return;
-  const std::vector<SF_Unit_Enemy*> hit =
-      stageGround->GetEnemyLiveAll_Line(coord2D, cur_target_enemy->coord2D, 22500, cur_target_enemy);
+  SF_Unit_Enemy* target = cur_target_enemy.Get();
+  if (!target || !target->live || !stageGround) return;
+  const std::vector<SF_Unit_Enemy*> hit = stageGround->GetEnemyLiveAll_Line(coord2D, target->coord2D, 22500, target);
   for (SF_Unit_Enemy* e : hit) e->OnDamage(have_Orb.game_atk, nullptr);
   if (!QV_SFW_Global::MAIN_HOST) {
     _MARBIX_TRIGGER_NOTICE n;
@@ -409,7 +409,7 @@ void SF_Unit_Guard::OnDigest(QV_Digest& d) {
   d.I32(logic ? logic->DigestTag(stageGround) : -1);
   d.Bool(drag_Able);
   d.I32(logic ? logic->DigestTag(slotSet) : -1);
-  SF_BattleDigest::Ref(d, cur_target_enemy);
+  SF_BattleDigest::Ref(d, cur_target_enemy.Get());
   d.I32(logic ? logic->DigestTag(player) : -1);
   d.Bool(fire_enable);
   d.I32(fire_repeat_time);

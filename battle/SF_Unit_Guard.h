@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "battle/SF_Ref.h"
 #include "battle/SF_UnitBase.h"
 #include "data/Web_Inventory.h"
 
@@ -24,7 +25,7 @@ class SF_Unit_Guard : public SF_UnitBase {
   SF_Area_StageGround* stageGround = nullptr;
   bool drag_Able = false;
   SF_Area_SlotSet* slotSet = nullptr;
-  SF_Unit_Enemy* cur_target_enemy = nullptr;
+  SF_Ref<SF_Unit_Enemy> cur_target_enemy;
   SF_PlayerStage* player = nullptr;
   bool fire_enable = false;
   int32_t fire_repeat_time = 0;

@@ -1,0 +1,187 @@
+// Determinism, proven by digest: the same seed and inputs give the same per-tick digest sequence
+// and result straight, with a forced rollback every 20 ticks, with a rollback to the snapshot
+// after every tick, and through recording and replaying a play-record file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "battle_test_support.h"
+#include "data/CSV_Kestrow.h"
+#include "engine/QV_Resources.h"
+
+#include <unistd.h>
+
+namespace {
+
+using Battle = SF_LocalTestBattle;
+using Mode = Battle::ROLLBACK_MODE;
+
+// What the script did on its first play, to know the expected result.
+struct ScriptLog {
+  int32_t merges = 0;
+};
+
+// Summons and upgrades on a schedule, and a merge of two equal orbs whenever the board holds a
+// pair; in VS the other participant summons too. Inputs depend only on the state at first play.
+Battle::Options Scripted(int32_t seed, _SF_GAME_MODE mode, int32_t max_ticks, int32_t give_up_at,
+                         std::shared_ptr<ScriptLog> log = nullptr) {
+  Battle::Options o;
+  o.seed = seed;
+  o.mode = mode;
+  o.max_ticks = max_ticks;
+  const bool two = mode != _SF_GAME_MODE::Single;
+  for (int32_t t : {0, 1, 2, 3, 40, 90, 140, 200, 260, 330}) {
+    o.inputs.push_back({t, 0, [] { return std::make_unique<SF_UserInput_SummonOrb>(); }});
+    if (two) o.inputs.push_back({t + 1, 1, [] { return std::make_unique<SF_UserInput_SummonOrb>(); }});
+  }
+  for (int32_t t : {60, 160, 280})
+    o.inputs.push_back({t, 0, [t] { return std::make_unique<SF_UserInput_EqSlotUpgrade>(t % 5); }});
+  o.inputs.push_back({120, 0, [] { return std::make_unique<SF_UserInput_OrbDragEnd>(9999, -1); }});
+  if (give_up_at >= 0) o.inputs.push_back({give_up_at, 0, [] { return std::make_unique<SF_UserInput_GiveUp>(); }});
+  o.on_tick = [log](Battle& b, int32_t tick) {
+    if (tick < 50 || tick % 25 != 0) return;
+    SF_PlayerStage* p = b.logic()->playerStage_1.get();
+    std::vector<SF_Unit_Guard*> orbs = p->Get_Unit_Orbs();
+    for (size_t i = 0; i < orbs.size(); ++i)
+      for (size_t j = i + 1; j < orbs.size(); ++j) {
+        if (!orbs[i]->Check_EqOrb(orbs[j], true)) continue;
+        // Start and drop in one tick record: the drop is applied in the next tick.
+        b.Send(std::make_unique<SF_UserInput_OrbDragStart>(orbs[j]->localID));
+        b.Send(std::make_unique<SF_UserInput_OrbDragEnd>(orbs[j]->localID, orbs[i]->localID));
+        if (log) ++log->merges;
+        return;
+      }
+    // Otherwise a drop on an unequal orb, which rolls back.
+    if (orbs.size() >= 2) {
+      b.Send(std::make_unique<SF_UserInput_OrbDragStart>(orbs[0]->localID));
+      b.Send(std::make_unique<SF_UserInput_OrbDragEnd>(orbs[0]->localID, orbs[1]->localID));
+    }
+  };
+  return o;
+}
+
+void ExpectSameRun(const Battle::Result& a, const Battle::Result& b, const std::string& what) {
+  ASSERT_EQ(a.digests.size(), b.digests.size()) << what;
+  for (size_t t = 0; t < a.digests.size(); ++t) ASSERT_EQ(a.digests[t], b.digests[t]) << what << " first differs at tick " << t;
+  EXPECT_EQ(a.end_tick, b.end_tick) << what;
+  EXPECT_EQ(a.result_json, b.result_json) << what;
+}
+
+Battle::Result PlayWith(Battle::Options o, Mode m) {
+  o.rollback = m;
+  return Battle::Play(o);
+}
+
+TEST(Sync, WithoutInputAFixedSeedEndsInAKOAtTheSameTickEveryRun) {
+  Battle::Options o;
+  o.seed = 3;
+  const Battle::Result a = Battle::Play(o);
+  const Battle::Result b = Battle::Play(o);
+  ASSERT_GT(a.end_tick, 0);
+  EXPECT_EQ(a.end_tick + 1, static_cast<int32_t>(a.digests.size()));
+  ExpectSameRun(a, b, "second run");
+  const nlohmann::json j = nlohmann::json::parse(a.result_json);
+  EXPECT_EQ(j["GAME"]["PLAY_TIME"], a.end_tick * 100);
+  EXPECT_EQ(j["user_players"][0]["SUMMON_ORB"], 0);
+}
+
+TEST(Sync, AScriptedStreamEndsWithTheExpectedResult) {
+  auto log = std::make_shared<ScriptLog>();
+  Battle b;
+  b.Begin(Scripted(4, _SF_GAME_MODE::Single, 2000, 450, log));
+  const Battle::Result r = b.Run();
+  ASSERT_EQ(r.end_tick, 450);
+  SF_PlayerStage* p = b.logic()->playerStage_1.get();
+  const int32_t n = p->cur_sommon_beads_count;
+  int32_t upgrades = 0;
+  for (Item_have_orb_tbl* rec : p->marbix_User_Game_Inf->inst_eq_have_orb) {
+    for (int32_t level = 2; level <= rec->game_upgrade; ++level) upgrades += CSV_Kestrow::Find_CSV_orb_upgrade(level)->cost;
+  }
+  b.End();
+
+  const nlohmann::json j = nlohmann::json::parse(r.result_json);
+  const nlohmann::json& game = j["GAME"];
+  EXPECT_EQ(game["PLAY_TIME"], 45000);
+  EXPECT_EQ(game["WAVE_COUNT"], 0);
+  EXPECT_EQ(game["GAME_MODE"], 0);
+  EXPECT_EQ(game["win_user_id"], "test_user_1");
+  ASSERT_EQ(j["user_players"].size(), 1u);
+  const nlohmann::json& me = j["user_players"][0];
+  EXPECT_EQ(me["user_id"], "test_user_1");
+  EXPECT_GE(n, 4);
+  EXPECT_EQ(me["SUMMON_ORB"], n);
+  EXPECT_EQ(me["USE_COST"], 10 * n * (n + 1) / 2 + upgrades);
+  EXPECT_GT(upgrades, 0);
+  EXPECT_GT(log->merges, 0);
+  EXPECT_EQ(me["FusionOrb_Other"], log->merges);
+  EXPECT_GE(me["FusionOrb_MAX_LEVEL"].get<int32_t>(), 1);
+  EXPECT_EQ(me["FusionOrb_Normal"], 0);
+  EXPECT_GT(me["KILL_ENEMY_COUNT"].get<int32_t>(), 0);
+  EXPECT_GT(me["DAMAGE"].get<int32_t>(), 0);
+
+  ExpectSameRun(r, PlayWith(Scripted(4, _SF_GAME_MODE::Single, 2000, 450), Mode::EveryTick), "rollback after every tick");
+}
+
+// Waves of 20 s: 280 ticks hold a wave's spawns, kills, merges and upgrades, the end of its timed
+// part, both boss intros and the released boss walking.
+constexpr int32_t kShortWave = 20;
+constexpr int32_t kSyncTicks = 280;
+
+TEST(Sync, RollbacksEveryTwentyTicksAndAfterEveryTickMatchTheStraightRunOverTwentySeeds) {
+  bt::ConfigScope cfg;
+  cfg.cfg().BossEnterTime = QV_SFWU_Float_ByInt(kShortWave);
+  int32_t rollbacks = 0;
+  for (int32_t seed = 1; seed <= 20; ++seed) {
+    const Battle::Options o = Scripted(seed, _SF_GAME_MODE::Single, kSyncTicks, -1);
+    const Battle::Result straight = PlayWith(o, Mode::None);
+    ASSERT_EQ(static_cast<int32_t>(straight.digests.size()), kSyncTicks) << seed;
+    for (Mode m : {Mode::Every20, Mode::EveryTick}) {
+      const Battle::Result r = PlayWith(o, m);
+      ExpectSameRun(straight, r, "seed " + std::to_string(seed) + (m == Mode::Every20 ? " every 20" : " every tick"));
+      EXPECT_EQ(r.replay_mismatch_tick, -1) << seed;
+      rollbacks += r.rollbacks;
+    }
+  }
+  EXPECT_GT(rollbacks, 20 * kSyncTicks);
+}
+
+TEST(Sync, TwoPlayerBattlesStayInStepThroughRollbacks) {
+  bt::ConfigScope cfg;
+  cfg.cfg().BossEnterTime = QV_SFWU_Float_ByInt(kShortWave);
+  for (int32_t seed = 31; seed <= 33; ++seed) {
+    for (_SF_GAME_MODE mode : {_SF_GAME_MODE::VS, _SF_GAME_MODE::Coper}) {
+      const Battle::Options o = Scripted(seed, mode, kSyncTicks, -1);
+      const Battle::Result straight = PlayWith(o, Mode::None);
+      for (Mode m : {Mode::Every20, Mode::EveryTick})
+        ExpectSameRun(straight, PlayWith(o, m), "seed " + std::to_string(seed) + " mode " + std::to_string(static_cast<int>(mode)));
+    }
+  }
+}
+
+TEST(Sync, ARecordedBattleReplaysToTheSameDigestsAndResult) {
+  SF_LocalTest_Global::Ensure();
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("marbix_battle_replay_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  QV_DataFolder::SetPath(dir.string());
+  for (_SF_GAME_MODE mode : {_SF_GAME_MODE::Single, _SF_GAME_MODE::VS}) {
+    Battle::Options o = Scripted(6, mode, 2000, 380);
+    o.record_mode = 1;
+    const Battle::Result recorded = Battle::Play(o);
+    ASSERT_FALSE(recorded.record_file.empty());
+    ASSERT_EQ(recorded.end_tick, 380);
+
+    Battle::Options r;
+    r.record_mode = 2;
+    r.replay_file = recorded.record_file;
+    r.max_ticks = 2000;
+    r.seed = 12345;  // the file's seed is used
+    const Battle::Result replayed = Battle::Play(r);
+    ExpectSameRun(recorded, replayed, "replay");
+    // And a replay with rollbacks.
+    r.rollback = Mode::Every20;
+    ExpectSameRun(recorded, Battle::Play(r), "replay with rollbacks");
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
