@@ -77,11 +77,17 @@ void SF_QV_StepMode::AddFunc(std::unique_ptr<QV_SDF_CallFuncStr> _func_update, i
   lt_STEP_FUNC.push_back(std::move(s));
 }
 
+void SF_QV_StepMode::Clear() {
+  retired_.insert(retired_.end(), lt_STEP_FUNC.begin(), lt_STEP_FUNC.end());
+  lt_STEP_FUNC.clear();
+}
+
 void SF_QV_StepMode::Start_Step() {
   if (lt_STEP_FUNC.empty()) return;
   cur_step_idx = 0;
   play = true;
   cur_step = nullptr;
+  retired_.clear();
   Next_Step();
 }
 

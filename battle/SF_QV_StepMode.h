@@ -59,7 +59,8 @@ class SF_QV_StepMode {
   void AddFunc(std::unique_ptr<QV_SDF_CallFuncStr> _func_update, int32_t _wait_time, const std::string& _Name,
                std::unique_ptr<QV_SDF_CallFuncStr> _func_event_recv, std::unique_ptr<QV_SDF_CallFuncStr> _func_enter,
                std::unique_ptr<QV_SDF_CallFuncStr> _func_exit, std::unique_ptr<QV_SDF_CallFuncStr> _func_fixedupdate);
-  void Clear() { lt_STEP_FUNC.clear(); }
+  // Removes all steps; the current step stays current (and alive) until the mode moves on.
+  void Clear();
   int32_t CountRegStep() const { return static_cast<int32_t>(lt_STEP_FUNC.size()); }
 
   void Start_Step();
@@ -84,4 +85,5 @@ class SF_QV_StepMode {
 
  private:
   std::unique_ptr<SF_QV_StepMode> snap;
+  std::vector<StepPtr> retired_;  // cleared steps that cur_step may still name
 };
