@@ -96,7 +96,7 @@ class HostLogin : public ::testing::Test {
 TEST(Roster, ConstantTimeEqualityAndRefusedDocuments) {
   EXPECT_TRUE(SF_Marbix_Roster::Equal_ConstTime("abc", "abc"));
   EXPECT_TRUE(SF_Marbix_Roster::Equal_ConstTime("", ""));
-  for (const char* other : {"abd", "ab", "abcd", "", "xbc", std::string("ab\0", 3).c_str()})
+  for (const char* other : {"abd", "ab", "abcd", "", "xbc"})
     EXPECT_FALSE(SF_Marbix_Roster::Equal_ConstTime("abc", other)) << other;
   EXPECT_FALSE(SF_Marbix_Roster::Equal_ConstTime("abc", std::string("abc\0", 4)));
 
