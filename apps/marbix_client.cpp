@@ -23,7 +23,8 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/QV_SFW_Inst_Marbix.h"
-#include "battle/SF_LocalTestRunner.h"
+#include "battle/SF_Marbix_HostLogin.h"
+#include "battle/SF_Marbix_NetInst.h"
 #include "battle/SF_MarbixLogicFrame.h"
 #include "battle/SF_Marbix_RelayClient.h"
 #include "battle/SF_PlayerStage.h"
@@ -132,7 +133,7 @@ int main(int argc, char** argv) {
   QV_ScopedClock scoped(clock);
   if (delay.max_ms > 0) QV_RelayPeer::SetDelay(delay);
 
-  SF_LocalTest_Global::Ensure();
+  SF_Marbix_Host_Global::Ensure();
   G::MAIN_HOST = false;
   G::LOCAL_TEST = false;
   SF_Marbix_RelayClient::Init_RelayObj();
@@ -153,7 +154,9 @@ int main(int argc, char** argv) {
   if (!inst) return 1;
   G::g->Client_Start_ConnectBase(conn, connect);
 
+  // A replayed tick overwrites its digest: what stays is the tick as finally played.
   std::map<int32_t, uint64_t> digests;
+  SF_MarbixLogicFrame_Net::dlg_OnTickEnd = [&](QV_SFW_Inst* in, int32_t tick) { digests[tick] = SF_Marbix_NetDigest(in); };
   size_t next_script = 0;
   int32_t last_auto_tick = -1000, last_progress = -1, upgrade_slot = 0;
   const int64_t step_ticks = QV_Clock::TICKS_PER_MS * 10;
@@ -185,7 +188,6 @@ int main(int argc, char** argv) {
     inst->UpdateFrameTime(ms);
     auto* marbix = dynamic_cast<QV_SFW_Inst_Marbix*>(inst);
     SF_MarbixLogicFrame* logic = marbix ? marbix->logic : nullptr;
-    if (inst->Tick != before && inst->tickPlay) digests[inst->Tick] = inst->Digest();
 
     if (logic && inst->tickPlay && inst->Tick != before) {
       const int32_t t = inst->Tick;
@@ -222,6 +224,7 @@ int main(int argc, char** argv) {
   if (!digest_file.empty()) {
     std::ofstream out(digest_file);
     for (const auto& [tick, d] : digests) out << tick << " " << std::hex << d << std::dec << "\n";
+    std::printf("[%s] digests %zu ticks, rollbacks %d\n", user.c_str(), digests.size(), inst->RollBackCount());
   }
   conn->TryDisconnect();
   SF_Marbix_RelayClient::Update();

@@ -2,17 +2,26 @@
 // over the relay transport. Prints "listening <host>:<port>" once it accepts connections, and
 // ends when every roster game has been played (or on SIGINT/SIGTERM).
 //
-//   marbix_host --roster FILE [--host 127.0.0.1] [--port 0] [--time-scale 1] [--verbose]
+//   marbix_host --roster FILE [--host 127.0.0.1] [--port 0] [--time-scale 1] [--digest-dir DIR]
+//               [--verbose]
+// With a digest directory, each game's per-tick state digests go to DIR/<game id>.digest.
 #include <atomic>
 #include <chrono>
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 
 #include "battle/SF_Marbix_HostLogin.h"
+#include "battle/SF_Marbix_NetInst.h"
+#include "syncframe/QV_SFW_Inst.h"
+#include "syncframe/QV_SN_Data.h"
 #include "engine/QV_Log.h"
 #include "engine/QV_ScaledClock.h"
 #include "syncframe/QV_SFW_InstMng.h"
@@ -38,7 +47,7 @@ size_t LiveGames() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string roster_file, host = "127.0.0.1";
+  std::string roster_file, host = "127.0.0.1", digest_dir;
   long port = 0;
   double scale = 1.0;
   bool verbose = false;
@@ -50,6 +59,7 @@ int main(int argc, char** argv) {
     else if (a == "--host" && (v = next())) host = v;
     else if (a == "--port" && (v = next())) port = std::strtol(v, nullptr, 10);
     else if (a == "--time-scale" && (v = next())) scale = std::strtod(v, nullptr);
+    else if (a == "--digest-dir" && (v = next())) digest_dir = v;
     else if (a == "--verbose") verbose = true;
     else return Usage();
   }
@@ -73,6 +83,16 @@ int main(int argc, char** argv) {
   SF_Marbix_HostLogin login;
   login.roster = &roster;
   SF_Marbix_Host_Global::hostLogin = &login;
+  std::mutex digest_mtx;
+  std::map<std::string, std::map<int32_t, uint64_t>> digests;  // by game id
+  if (!digest_dir.empty()) {
+    SF_MarbixLogicFrame_Net::dlg_OnTickEnd = [&](QV_SFW_Inst* inst, int32_t tick) {
+      const std::string id = inst->qv_SN_Data_InstInit ? inst->qv_SN_Data_InstInit->GamePlayGUID : std::string();
+      const uint64_t d = SF_Marbix_NetDigest(inst);
+      std::lock_guard<std::mutex> lock(digest_mtx);
+      digests[id][tick] = d;
+    };
+  }
   QV_SFW_Global::g->Server_Init();
 
   QV_SN_RelayHost relay;
@@ -95,6 +115,15 @@ int main(int argc, char** argv) {
   relay.Stop();
   QV_SFW_Global::qv_SFW_InstMng->Stop();
   SF_Marbix_Host_Global::hostLogin = nullptr;
+  SF_MarbixLogicFrame_Net::dlg_OnTickEnd = nullptr;
+  for (const auto& [id, by_tick] : digests) {
+    // Only roster game ids reach here, but a file name takes nothing that could leave the folder.
+    std::string name = id;
+    for (char& c : name)
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') c = '_';
+    std::ofstream out(digest_dir + "/" + name + ".digest");
+    for (const auto& [tick, d] : by_tick) out << tick << " " << std::hex << d << std::dec << "\n";
+  }
   std::printf("host done: %zu games played\n", login.GamesCreated());
   return 0;
 }

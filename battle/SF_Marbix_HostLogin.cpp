@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "battle/QV_SFW_Inst_Marbix.h"
+#include "battle/SF_Marbix_NetInst.h"
 #include "battle/SF_Marbix_Records.h"
 #include "data/CSV_Kestrow.h"
 #include "engine/QV_Resources.h"
@@ -87,6 +88,10 @@ bool SF_Marbix_HostLogin::LoginUser(QV_SN_ConnectBase* conn) {
   init->playUserCount = SF_Marbix_Roster::PlayerCount(game.game_MODE);
   init->Check_UserEnter(inst->qv_SN_HostPlayerMng->ListHostPlayer());
   return true;
+}
+
+std::unique_ptr<QV_SC_ClassFactory> SF_Marbix_Host_Global::OnAlloc_ClassFactory_Base() {
+  return std::make_unique<QV_SC_ClassFactory_Marbix_Net>();
 }
 
 void SF_Marbix_Host_Global::LoginUser(QV_SN_ConnectBase* connectBase) {

@@ -29,11 +29,13 @@ class SF_Marbix_HostLogin {
   std::set<std::string> created_;  // a game id is made into a game at most once
 };
 
-// The host's game global: the local-test world data, with logins going through the roster.
+// The networked game's global (host and headless client): the local-test world data, instances
+// that report every tick, and on the host logins going through the roster.
 class SF_Marbix_Host_Global : public SF_LocalTest_Global {
  public:
   static inline SF_Marbix_HostLogin* hostLogin = nullptr;
 
+  std::unique_ptr<QV_SC_ClassFactory> OnAlloc_ClassFactory_Base() override;
   void LoginUser(QV_SN_ConnectBase* connectBase) override;
 
   // Makes this the process's global (once) and loads the world tables.
