@@ -175,8 +175,14 @@ int main(int argc, char** argv) {
       conn->TryReConnect();
     }
     SF_Marbix_RelayClient::Update();
-    if (failed || conn->Lost()) {
-      std::fprintf(stderr, "[%s error] %s\n", user.c_str(), conn->Lost() ? "connection lost" : "cannot connect");
+    // Once the tick end has arrived the host has nothing more to send: the ticks already received
+    // are played to the end without it.
+    if (conn->Lost() && !inst->qv_SF_TickBuffering->recv_endTick) {
+      std::fprintf(stderr, "[%s error] connection lost\n", user.c_str());
+      return 1;
+    }
+    if (failed && !conn->Lost()) {
+      std::fprintf(stderr, "[%s error] cannot connect\n", user.c_str());
       return 1;
     }
     if (now - last < step_ticks) continue;

@@ -110,8 +110,8 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     if (login.GamesCreated() == roster.Games().size() && LiveGames() == 0) break;
   }
-  // Let the last records leave before the connections close.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Let the clients take the last records and leave first (for at most 5 s).
+  for (int i = 0; i < 250 && relay.ConnectionCount() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   relay.Stop();
   QV_SFW_Global::qv_SFW_InstMng->Stop();
   SF_Marbix_Host_Global::hostLogin = nullptr;

@@ -1,6 +1,6 @@
-// Host and clients as separate processes on loopback: a refused login and an unreachable host
-// end the client with a non-zero exit, and a client killed mid-battle leaves the host running
-// and the other client playing until the host is stopped.
+// Host and clients as separate processes on loopback: a versus battle played to its end gives
+// both clients the host's per-tick digests and result, also when every message arrives late; a refused login and an unreachable host end the client with a non-zero
+// exit; a client killed mid-battle leaves the host and the other client playing to the end.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -109,20 +110,71 @@ class Processes : public ::testing::Test {
     fs::create_directories(dir);
     std::ofstream(dir / "roster.json") << kRoster;
   }
-  void TearDown() override { fs::remove_all(dir); }
+  void TearDown() override {
+    if (!std::getenv("MARBIX_KEEP")) fs::remove_all(dir);
+  }
 
-  std::unique_ptr<Proc> StartHost() {
-    auto h = std::make_unique<Proc>(
-        std::vector<std::string>{MARBIX_HOST, "--roster", (dir / "roster.json").string(), "--time-scale", "5"},
-        dir / "host.out");
+  std::unique_ptr<Proc> StartHost(bool verbose = false) {
+    fs::create_directories(dir / "digests");
+    std::vector<std::string> args{MARBIX_HOST, "--roster", (dir / "roster.json").string(), "--time-scale", "5",
+                                  "--digest-dir", (dir / "digests").string()};
+    if (verbose) args.push_back("--verbose");
+    auto h = std::make_unique<Proc>(args, dir / "host.out");
     port = h->WaitFor(std::regex("listening 127\\.0\\.0\\.1:(\\d+)"), 10s);
     return h;
   }
-  std::unique_ptr<Proc> StartClient(const std::string& user, const std::string& ticket, const std::string& addr) {
-    return std::make_unique<Proc>(
-        std::vector<std::string>{MARBIX_CLIENT, "--connect", addr, "--game", "vs-p", "--user", user, "--auto",
-                                 "--time-scale", "5", "--max-seconds", "600"},
-        dir / (user + ".out"), std::vector<std::string>{"MARBIX_TICKET=" + ticket});
+  std::unique_ptr<Proc> StartClient(const std::string& user, const std::string& ticket, const std::string& addr,
+                                    std::vector<std::string> extra = {"--auto"}) {
+    std::vector<std::string> args{MARBIX_CLIENT, "--connect", addr, "--game", "vs-p", "--user", user,
+                                  "--time-scale", "5", "--max-seconds", "600"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return std::make_unique<Proc>(args, dir / (user + ".out"), std::vector<std::string>{"MARBIX_TICKET=" + ticket});
+  }
+  static std::map<int, std::string> Digests(const fs::path& p) {
+    std::map<int, std::string> out;
+    std::ifstream in(p);
+    int tick;
+    std::string d;
+    while (in >> tick >> d) out[tick] = d;
+    return out;
+  }
+  // Both clients play the scripted battle; the host's digests and result are theirs.
+  void PlayVersus(const std::vector<std::string>& client_extra) {
+    std::ofstream(dir / "p1.script") << "5 summon\n13 upgrade 0\n22 summon\n31 upgrade 1\n";
+    std::ofstream(dir / "p2.script") << "8 summon\n17 upgrade 0\n26 summon\n40 giveup\n";
+    auto host = StartHost();
+    ASSERT_FALSE(port.empty()) << host->Err();
+    std::vector<std::unique_ptr<Proc>> clients;
+    for (const char* u : {"p1", "p2"}) {
+      std::vector<std::string> extra{"--script", (dir / (std::string(u) + ".script")).string(), "--digest-file",
+                                     (dir / (std::string(u) + ".digest")).string()};
+      extra.insert(extra.end(), client_extra.begin(), client_extra.end());
+      clients.push_back(StartClient(u, std::string("ticket-") + u + "-secret", "127.0.0.1:" + port, extra));
+    }
+    for (auto& c : clients) ASSERT_EQ(c->Wait(60s), 0) << c->Out() << c->Err();
+    ASSERT_EQ(host->Wait(20s), 0) << host->Err();
+
+    const auto h = Digests(dir / "digests" / "vs-p.digest");
+    ASSERT_GT(h.size(), 40u);  // the give-up comes at tick 40
+    std::string results[2];
+    for (int i = 0; i < 2; ++i) {
+      const auto c = Digests(dir / (i == 0 ? "p1.digest" : "p2.digest"));
+      size_t common = 0;
+      for (const auto& [tick, d] : h) {
+        auto it = c.find(tick);
+        if (it == c.end()) continue;
+        ++common;
+        EXPECT_EQ(it->second, d) << "client " << i + 1 << " tick " << tick;
+      }
+      EXPECT_EQ(common, h.size()) << "client " << i + 1;
+      std::smatch m;
+      const std::string out = clients[static_cast<size_t>(i)]->Out();
+      ASSERT_TRUE(std::regex_search(out, m, std::regex("result (\\{.*\\})")));
+      results[i] = m[1].str();
+    }
+    EXPECT_EQ(results[0], results[1]);
+    EXPECT_NE(results[0].find("\"win_user_id\":\"p1\""), std::string::npos) << results[0];
+    EXPECT_EQ(host->Err().find("ticket-p"), std::string::npos);
   }
 
   fs::path dir;
@@ -130,6 +182,10 @@ class Processes : public ::testing::Test {
 };
 
 }  // namespace
+
+TEST_F(Processes, AVersusBattleEndsWithTheHostsDigestsAndResultOnBothClients) { PlayVersus({}); }
+
+TEST_F(Processes, MessagesDeliveredLateStillGiveTheHostsDigestsAndResult) { PlayVersus({"--delay", "50-150"}); }
 
 TEST_F(Processes, ARefusedLoginAndAnUnreachableHostEndTheClientWithAnError) {
   auto host = StartHost();
@@ -149,23 +205,19 @@ TEST_F(Processes, ARefusedLoginAndAnUnreachableHostEndTheClientWithAnError) {
   EXPECT_NE(none->Err().find("cannot connect"), std::string::npos) << none->Err();
 }
 
-TEST_F(Processes, AKilledClientLeavesTheHostAndTheOtherClientRunning) {
-  auto host = StartHost();
+TEST_F(Processes, AKilledClientLeavesTheHostAndTheOtherClientPlayingToTheEnd) {
+  auto host = StartHost(true);
   ASSERT_FALSE(port.empty()) << host->Err();
   auto c1 = StartClient("p1", "ticket-p1-secret", "127.0.0.1:" + port);
   auto c2 = StartClient("p2", "ticket-p2-secret", "127.0.0.1:" + port);
   ASSERT_FALSE(c2->WaitFor(std::regex("tick (\\d+)"), 20s).empty()) << c2->Err();
   c2->Signal(SIGKILL);
   c2->Wait(5s);
-  const std::regex tick("tick (\\d+)[^\\n]*\\n(?![\\s\\S]*tick)");
-  const int before = std::stoi(c1->WaitFor(tick, 5s));
-  std::this_thread::sleep_for(1s);
-  EXPECT_GT(std::stoi(c1->WaitFor(tick, 5s)), before);
-  EXPECT_TRUE(host->Running()) << host->Err();
-  EXPECT_TRUE(c1->Running()) << c1->Err();
-  host->Signal(SIGTERM);
-  EXPECT_EQ(host->Wait(10s), 0);
-  // The host going away is a lost connection for the remaining client.
-  EXPECT_EQ(c1->Wait(20s), 1);
-  EXPECT_NE(c1->Err().find("connection lost"), std::string::npos) << c1->Err();
+  // The host drops the participant and plays on; the battle ends for the one left, and the host
+  // ends once its only game is over.
+  EXPECT_EQ(c1->Wait(60s), 0) << c1->Err();
+  EXPECT_NE(c1->Out().find("result {"), std::string::npos);
+  EXPECT_EQ(host->Wait(20s), 0) << host->Err();
+  EXPECT_NE(host->Err().find("disconnected"), std::string::npos);
+  EXPECT_NE(host->Out().find("host done: 1 games played"), std::string::npos);
 }
