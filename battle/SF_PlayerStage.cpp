@@ -6,6 +6,7 @@
 #include "battle/QV_SFW_Inst_Marbix.h"
 #include "battle/QV_TagTrigger_Act_Marbix.h"
 #include "battle/QV_TagTrigger_Owner_Marbix.h"
+#include "battle/SF_Account_MD.h"
 #include "battle/SF_Area_SlotSet.h"
 #include "battle/SF_Area_StageGround.h"
 #include "battle/SF_BattleDigest.h"
@@ -331,7 +332,9 @@ std::vector<SF_Unit_Guard*> SF_PlayerStage::Get_Unit_Orbs() const {
   return slotSet ? slotSet->Get_AllOrb(-1) : std::vector<SF_Unit_Guard*>();
 }
 
-_SF_PLAYER_INF* SF_PlayerStage::Get_PLAYER_INF() const { return nullptr; }
+_SF_PLAYER_INF* SF_PlayerStage::Get_PLAYER_INF() const {
+  return logic && logic->account_MD ? logic->account_MD->GetPlayer(local_Self) : nullptr;
+}
 
 // ---- snapshot
 

@@ -6,7 +6,7 @@
 #include "data/SF_CSV_Pages.h"
 #include "syncframe/QV_SFWU_FloatBase.h"
 
-class _BEADS_HAVE_INF;
+class _SF_BEADS_HAVE_INF;
 
 class MD_CSV_SFBase {
  public:
@@ -30,7 +30,7 @@ class MD_CSV_SFBase {
 
   // src / fix as a new number; 0 when fix's source value is 0 or less.
   static QV_SFWU_Float_ByInt Calc_OnePerRatio(const QV_SFWU_FloatBase& src, const QV_SFWU_FloatBase& fix);
-  static int32_t Find_CurOrb_NextLevelExp(int32_t level, const _BEADS_HAVE_INF* inf) {
+  static int32_t Find_CurOrb_NextLevelExp(int32_t level, const _SF_BEADS_HAVE_INF* inf) {
     (void)level;
     (void)inf;
     return 0;
