@@ -25,6 +25,8 @@
 #include "battle/QV_SFW_Inst_Marbix.h"
 #include "battle/SF_Marbix_HostLogin.h"
 #include "battle/SF_Marbix_NetInst.h"
+#include "battle/SF_Marbix_PlayResult.h"
+#include "battle/SF_Marbix_Records.h"
 #include "battle/SF_MarbixLogicFrame.h"
 #include "battle/SF_Marbix_RelayClient.h"
 #include "battle/SF_PlayerStage.h"
@@ -226,6 +228,22 @@ int main(int argc, char** argv) {
 
   const std::string json_text = inst->qv_SN_Data_Inst_Tick_End ? inst->qv_SN_Data_Inst_Tick_End->json_text : "";
   std::printf("[%s] result %s\n", user.c_str(), json_text.c_str());
+  auto* init = dynamic_cast<QV_SN_Data_InstInit_Marbix*>(inst->qv_SN_Data_InstInit.get());
+  const _SF_GAME_MODE mode = init ? init->game_MODE : _SF_GAME_MODE::VS;
+  const SF_Marbix_PlayResult r = SF_Marbix_PlayResult::Read(json_text, user, mode);
+  if (r.read_ok) {
+    static const char* const marks[] = {"", "", "win", "draw", "loss"};
+    std::printf("[%s] winner %s, waves %d%s%s\n", user.c_str(),
+                r.winner.empty() || r.winner == "no_win_user_id" ? "none (draw)" : r.winner.c_str(),
+                r.counts.at("WAVE_COUNT"), r.win_lose >= SF_Marbix_PlayResult::WIN_LOSE::Win ? ", own result " : "",
+                marks[static_cast<int>(r.win_lose)]);
+    if (init)
+      for (const auto& inf : init->lt_SF_User_Game_Inf) {
+        const auto c = SF_Marbix_PlayResult::PlayerCounts(json_text, inf->user_id);
+        std::printf("[%s]   %s: cost used %d, damage %d, kills %d, summons %d\n", user.c_str(), inf->user_id.c_str(),
+                    c.at("USE_COST"), c.at("DAMAGE"), c.at("KILL_ENEMY_COUNT"), c.at("SUMMON_ORB"));
+      }
+  }
   std::fflush(stdout);
   if (!digest_file.empty()) {
     std::ofstream out(digest_file);
