@@ -3,8 +3,6 @@
 // dictionary, the radius of a skill as a fraction of the map width, and the notices that tell the
 // presentation what a skill did (never built on the host side).
 //
-// Target resolution of target rows and effect objects by name come with the skill acts; until
-// then they resolve nothing.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -17,6 +15,8 @@
 #include "syncframe/QV_SFWU_FloatBase.h"
 
 class SF_MarbixLogicFrame;
+class SF_PlayerStage;
+class QV_SFWU_Coord2D;
 class QV_TagTrigger_Act_Marbix;
 class QV_TagTrigger_Owner;
 class QV_TagTrigger_Util_ScriptRow_Marbix;
@@ -60,10 +60,18 @@ class Marbix_TriggerMng {
   // (width_Map x f_per)^2 in 32-bit arithmetic.
   static int32_t Get_RadiusSq(const QV_SFWU_FloatBase& f_per);
 
-  // The owners a target row names for an act; none until target resolution is built.
+  // Trigger owners of the player's live enemies (class 102) or board orbs (class 101) within the
+  // squared radius, in the ground's or the board's order; none for another class.
+  static std::vector<QV_TagTrigger_Owner*> Get_Target_ByRadius(SF_PlayerStage* player, const QV_SFWU_Coord2D& coord_base,
+                                                               int32_t radius_sq, int32_t class_id);
+  // The owners a target row (kind, what, count) names for an act.
   static std::vector<QV_TagTrigger_Owner*> Get_Targets(QV_TagTrigger_Act_Marbix* act,
                                                        const QV_TagTrigger_Util_ScriptRow_Marbix* sr,
                                                        const Marbix_DicArg* dic_arg);
+
+  // A pooled plain act (empty name) or effect object by name, with this manager's logic; none
+  // (logged) for an unknown name.
+  QV_TagTrigger_Act_Marbix* inst_eff_obj(const std::string& str);
 
   static void Call_Notice_Normal(_MARBIX_TRIGGER_NOTICE* notice);
   // Client only: {state 1, act} with one entry.

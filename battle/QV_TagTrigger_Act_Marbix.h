@@ -2,13 +2,14 @@
 // The game's trigger act (class 200): one skill behaviour of an orb, a dragon or an enemy, with
 // its own state shares, scratch values and timers.
 //
-// Only what the battle rules and the owners need is here yet: the fields, copying from a
-// template act, the state shares, the game-mode filter, the timers and the snapshots. The act's
-// argument reading, its registration defaults and its skill functions come with the skill acts.
+// Built from script rows (template acts of the skill tables), copied into pooled acts. The five
+// table functions (state_value, state_timer, state_other_value, add_eff_obj, create_enemy_obj)
+// and the timer callbacks are reached by name through the act's call table only.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ class QV_TagTrigger_Act_Marbix : public QV_TagTrigger_ActBase {
   QV_TagTrigger_Act_Marbix* ref_act = nullptr;
   QV_TagTrigger_Act_Marbix* ref_act_src = nullptr;
 
+  QV_CALL_TABLE()
   int32_t OnClassID() override { return 200; }
   void OnStart() override;
   QV_SNAP_CLASS(QV_TagTrigger_Act_Marbix)
@@ -48,8 +50,42 @@ class QV_TagTrigger_Act_Marbix : public QV_TagTrigger_ActBase {
   void OnReg(QV_TagTrigger_Owner* _owner, bool other) override;
   void OnRemove(QV_TagTrigger_Owner* _owner) override;
   void OnRemove_ActBase() override;
+  void OnTrigger(int32_t trigger, Marbix_DicArg* dic_arg) override;
 
   virtual void Init();
+  virtual void OnInit_Set_RefAct();
+  // act supplies the duration, this act everything else.
+  virtual void OnReg_Default(QV_TagTrigger_Act_Marbix* act);
+  virtual bool Get_Arg_State_Value_Int(MARBIX_TRIGGER_REG trg_find, int32_t& val);
+  virtual bool Get_Arg_State_Value_Float(MARBIX_TRIGGER_REG trg_find, QV_SFWU_Float_ByInt& fb);
+
+  // Building from the tables: files a converted row as trigger, target, function or argument.
+  void Add_ScriptRow(Row* scr);
+  // The trigger row's point and a point named by "arg_state_name_trg" join the act's points.
+  void Align_Act();
+
+  // Arguments. Without use_idx, a row of several values is read at the owner's level index
+  // when that lies within the list.
+  const Row* Find_Arg(const std::string& str) const;
+  std::string Get_Arg(const std::string& str, int32_t idx) const;
+  int32_t Get_ArgInt(const std::string& str, int32_t idx, bool use_idx) const;
+  QV_SFWU_Float_ByInt Get_ArgFloat(const std::string& str, int32_t idx, bool use_idx) const;
+  std::string Get_Arg_eff_obj() const { return Get_Arg("arg_eff_obj", 0); }
+  int32_t Get_Arg_eff_obj_dupl() const { return Get_ArgInt("arg_num_dupl", 0, false); }
+  int32_t Get_Arg_duration(const std::string& str) const { return Get_ArgInt(str, 0, false); }
+  // The member named (or numbered) by str; None for anything else.
+  static MARBIX_TRIGGER_REG Parse_MARBIX_TRIGGER_REG(const std::string& str);
+  MARBIX_TRIGGER_REG Get_Arg_Trg_arg_state() const;
+  std::vector<MARBIX_TRIGGER_REG> Get_Arg_Trg_arg_state_List() const;
+  // False for an empty "arg_state"; a text naming no member is logged and also false.
+  bool Get_Arg_TRIGGER_REG(MARBIX_TRIGGER_REG& reg) const;
+  std::vector<QV_TagTrigger_Owner*> Get_Targets(const Marbix_DicArg* dic_arg, const std::string& row_arg_name);
+  static Marbix_DicArg* Get_dic_arg_By_args(const QV_CallArgs& params_arg);
+  // Draws one seeded percentage on every call.
+  bool Percent_Succ_Arg(const std::string& str);
+  void Set_Self_Temp_Arg(const std::string& str, Marbix_ArgVal obj) { dic_self_temp_arg[str] = obj; }
+  const Marbix_ArgVal* Get_Self_Temp_Arg(const std::string& str) const;
+  int32_t Get_Self_Temp_ArgInt(const std::string& str) const;
 
   // Trigger points, registration name, rows, argument dictionary and owner of the template.
   void Copy(const QV_TagTrigger_Act_Marbix& src);
@@ -65,11 +101,44 @@ class QV_TagTrigger_Act_Marbix : public QV_TagTrigger_ActBase {
   QV_SFWU_Float_ByInt Get_State_Value_Float(MARBIX_TRIGGER_REG trg_find) const;
   // Whether a key's value is a fixed-point number (else an integer).
   static bool Check_float(MARBIX_TRIGGER_REG trg_state);
+  // The act's share for a key from "arg_per" (fixed-point keys, returned) or "arg_num" (val_i).
+  std::optional<QV_SFWU_Float_ByInt> Set_State_Value_ByTrigger(MARBIX_TRIGGER_REG trg_state, int32_t& val_i);
+
+  // Timers; each replaces what its list held. A length of 0 or less sets nothing.
+  void SetTimer(int32_t ms, const std::string& func, bool repeat);
+  void SetTimer(int32_t ms, bool repeat) { SetTimer(ms, "ExecRepeat", repeat); }
+  void SetTimer_Remove(int32_t ms, const std::string& func);
+  void SetTimer_Remove(int32_t ms) { SetTimer_Remove(ms, "Wait_Remove"); }
+  void SetTimer_Remove_Other(int32_t ms) { SetTimer_Remove(ms, "Wait_Remove_Other"); }
+  void SetTimer_Remove_Arg_State_Trg(int32_t ms) { SetTimer_Remove(ms, "Wait_Remove_Arg_State_Trg"); }
 
   // Advances the active, then the duration timer.
   void Update(int32_t ms);
   // Runs the operation of that name on this act; a missing one is logged.
   void ExecFunc_Self(const std::string& func, const QV_CallArgs& params_arg, MARBIX_TRIGGER_REG trg);
+  // Asks the owner to run the function row at trg on every act of that point.
+  void ExecFunc(MARBIX_TRIGGER_REG trg, Marbix_DicArg* dic_arg);
+
+  // Names for notices and logs.
+  std::string GetRegName() const;
+  std::string GetFuncName() const;
+  std::string Get_RegName_eff_obj() const;
+  void Set_RefAct(QV_TagTrigger_Act_Marbix* act);
+
+  // Table functions and timer callbacks (reached by name).
+  void ExecRepeat(const QV_CallArgs& args);
+  void state_value(const QV_CallArgs& args) { Add_Trigger_ArgState(args); }
+  void state_timer(const QV_CallArgs& args);
+  void state_other_value(const QV_CallArgs& args) { Reg_Act_Other_All_Target(this, args); }
+  void add_eff_obj(const QV_CallArgs& args);
+  void create_enemy_obj(const QV_CallArgs& args);
+  void Wait_Remove(const QV_CallArgs& args);
+  void Wait_Remove_Other(const QV_CallArgs& args);
+  void Wait_Remove_Arg_State_Trg(const QV_CallArgs& args);
+
+  MARBIX_TRIGGER_REG Add_Trigger_ArgState(const QV_CallArgs& args);
+  void Reg_Act_Other_All_Target(QV_TagTrigger_Act_Marbix* act, const QV_CallArgs& args);
+  void Remove_Arg_State_Trg();
 };
 
 // The template acts of a skill definition, in the definition's order; installed with the skill

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "battle/Marbix_SkillData.h"
 #include "battle/QV_SDF_File_Engine.h"
 #include "battle/QV_SFW_Inst_Marbix.h"
 #include "battle/SF_MarbixLogicFrame.h"
@@ -27,6 +28,7 @@ void SF_LocalTest_Global::Ensure() {
   std::call_once(once, [] {
     static SF_LocalTest_Global global;
     global.Init();
+    Marbix_SkillData::Install();
     if (auto text = QV_Resources::LoadText("-SyncFrameFile/test_csv_inf")) CSV_Kestrow::LoadText(*text);
   });
 }
