@@ -376,7 +376,11 @@ void QV_TagTrigger_Act_Marbix::add_eff_obj(const QV_CallArgs& param_arg) {
   } catch (const std::exception& e) {
     // The guard is released and an object that never reached the owner goes back to its pool.
     owner_Marbix->loop_add_eff_obj = 0;
-    if (eff && eff->owner != owner_Marbix && eff->pool_inst) eff->pool_inst->EndReturn_Inst(eff);
+    if (eff) {
+      // Half-registered: taken off the owner (which returns it); never reached it: returned here.
+      const bool removed = eff->owner == owner_Marbix && owner_Marbix->Remove_Act(eff);
+      if (!removed && eff->pool_inst) eff->pool_inst->EndReturn_Inst(eff);
+    }
     QV_SFW_Global::LogMsg(true, e.what());
     QV_SFW_Global::LogMsg(true, "add_eff_obj");
     QV_SFW_Global::LogMsg(true, GetRegName());

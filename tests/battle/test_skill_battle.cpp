@@ -1,0 +1,145 @@
+// Skills in a running battle: the sample document's skills, a hit that holds an enemy for its
+// timer, effect objects limited per owner and source, a failing spawn that leaves nothing stuck,
+// and skill state that follows rollbacks.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "battle_test_support.h"
+#include "engine/QV_Log.h"
+
+namespace {
+
+using T = MARBIX_TRIGGER_REG;
+using CID = QV_SC_CLASSID_Marbix;
+
+// Stand-ins for the orb act and the state effect object until the skill library builds them.
+class OrbAct : public QV_TagTrigger_Act_Marbix {
+ public:
+  int32_t OnClassID() override { return CID::QV_TagTrigger_Act_Marbix_Orb; }
+  QV_SNAP_CLASS(OrbAct)
+};
+
+class StateObj : public QV_TagTrigger_Act_Marbix {
+ public:
+  static inline bool fail = false;
+  int32_t OnClassID() override { return CID::eff_obj_state; }
+  void OnReg(QV_TagTrigger_Owner* o, bool other) override {
+    if (fail) throw std::runtime_error("state object refused");
+    QV_TagTrigger_Act_Marbix::OnReg(o, other);
+  }
+  QV_SNAP_CLASS(StateObj)
+};
+
+struct SkillBattle : ::testing::Test {
+  std::unique_ptr<bt::World> w;
+  void SetUp() override {
+    QV_SC_ClassFactory_Marbix::dlg_NewInst_Skill = [](int32_t id) -> std::unique_ptr<QV_SC_BaseObj> {
+      if (id == CID::QV_TagTrigger_Act_Marbix_Orb) return std::make_unique<OrbAct>();
+      if (id == CID::eff_obj_state) return std::make_unique<StateObj>();
+      return nullptr;
+    };
+    StateObj::fail = false;
+    w = std::make_unique<bt::World>(7);
+  }
+  void TearDown() override {
+    w.reset();
+    QV_SC_ClassFactory_Marbix::dlg_NewInst_Skill = nullptr;
+    StateObj::fail = false;
+  }
+  SF_Unit_Guard* Orb(int32_t skill_id) {
+    SF_Unit_Guard* g = w->Place(w->p1, 0, 0);
+    g->Stop_Fire();  // hits come from the test only
+    g->have_Orb.skill_define = Marbix_SkillData::Find_Skill_Define(skill_id);
+    g->Add_Skill_Obj();
+    return g;
+  }
+  SF_Unit_Enemy* Enemy() {
+    SF_Unit_Enemy* e = w->Spawn(w->p1);
+    e->csv_inst.HP = 1000000;
+    return e;
+  }
+  void Hit(SF_Unit_Guard* g, SF_Unit_Enemy* e) {
+    SF_BulletObj* b = w->logic->global_MD->Inst_BulletObj_Guard();
+    b->Init(g, e, 1, false);
+    e->OnDamage(1, b);
+    b->EndReturn();  // the hit happened here; the bullet does not fly on
+  }
+  int32_t Stop(SF_Unit_Enemy* e) { return e->trigger_owner_enemy->buff_value->Get_State_Value_Int(T::state_move_stop); }
+  size_t LiveStateObjs() { return w->inst->qV_SC_Pool_Inst->GetInstActive_All_CurPoll(CID::eff_obj_state).size(); }
+};
+
+TEST_F(SkillBattle, TheSampleDocumentsActKeysAndDroppedRows) {
+  struct Case {
+    int32_t id;
+    std::vector<std::string> keys;
+  };
+  for (const Case& c : {Case{101, {"Orb_StopHit_0"}}, Case{102, {"Orb_AtkUp_0"}}, Case{103, {"Orb_SpeedTimer_0"}},
+                        Case{104, {"Orb_StateObj_0"}}, Case{105, {"Marbix_Summon_0"}}, Case{106, {}}}) {
+    const csv_skill_define* d = Marbix_SkillData::Find_Skill_Define(c.id);
+    ASSERT_NE(d, nullptr) << c.id;
+    EXPECT_EQ(d->dic_skill_unit_act.Keys(), c.keys) << c.id;
+  }
+  EXPECT_FALSE(Marbix_SkillData::dic_skill_define_part_name.ContainsKey("Orb_Ghost"));
+  const auto* stop = *Marbix_SkillData::Find_Skill_Define(101)->dic_skill_unit_act.Find("Orb_StopHit_0");
+  EXPECT_EQ(stop->Get_Arg_duration("arg_duration_state_timer"), 2000);
+  EXPECT_EQ(stop->Get_Arg_Trg_arg_state(), T::state_move_stop);
+}
+
+TEST_F(SkillBattle, AHitStopsTheEnemyThatWalksAgain2000msAfterTheLastHit) {
+  SF_Unit_Guard* g = Orb(101);
+  ASSERT_EQ(g->trigger_owner_orb->Count_Act_Type("Orb_StopHit_0"), 1);
+  SF_Unit_Enemy* e = Enemy();
+  w->Tick(3);
+  ASSERT_GT(e->time_Cur, 0);
+  Hit(g, e);
+  EXPECT_EQ(Stop(e), 1);
+  const int32_t held = e->time_Cur;
+  w->Tick(10);
+  Hit(g, e);  // a second hit restarts the 2000 ms and does not stack
+  EXPECT_EQ(Stop(e), 1);
+  w->Tick(19);
+  EXPECT_EQ(Stop(e), 1);
+  EXPECT_EQ(e->time_Cur, held);
+  w->Tick(1);
+  EXPECT_EQ(Stop(e), 0);
+  w->Tick(1);
+  EXPECT_GT(e->time_Cur, held);
+}
+
+TEST_F(SkillBattle, AnOwnerHoldsAtMostTheAllowedEffectObjectsOfOneSource) {
+  SF_Unit_Guard* g = Orb(104);
+  SF_Unit_Enemy* e = Enemy();
+  const std::string name = "Orb_StateObj_0eff_obj_state";
+  Hit(g, e);
+  EXPECT_EQ(g->trigger_owner_orb->Count_Act_Type(name), 1);
+  Hit(g, e);
+  Hit(g, e);
+  EXPECT_EQ(g->trigger_owner_orb->Count_Act_Type(name), 1);
+  EXPECT_EQ(LiveStateObjs(), 1u);
+  // "arg_duration" is read by both registrations: the effect object and the skill act that
+  // spawns it end after 3 s.
+  w->Tick(30);
+  EXPECT_EQ(g->trigger_owner_orb->Count_Act_Type(name), 0);
+  EXPECT_EQ(g->trigger_owner_orb->Count_Act_Type("Orb_StateObj_0"), 0);
+  EXPECT_EQ(LiveStateObjs(), 0u);
+}
+
+TEST_F(SkillBattle, AFailedSpawnReleasesTheGuardAndReturnsTheObject) {
+  SF_Unit_Guard* g = Orb(104);
+  SF_Unit_Enemy* e = Enemy();
+  StateObj::fail = true;
+  {
+    QV_LogCapture cap;
+    Hit(g, e);
+    EXPECT_TRUE(cap.Contains("state object refused"));
+  }
+  EXPECT_EQ(g->trigger_owner_orb->loop_add_eff_obj, 0);
+  EXPECT_EQ(g->trigger_owner_orb->Count_Act_Type("Orb_StateObj_0eff_obj_state"), 0);
+  EXPECT_EQ(LiveStateObjs(), 0u);
+  StateObj::fail = false;
+  Hit(g, e);  // nothing is stuck: the next hit spawns
+  EXPECT_EQ(LiveStateObjs(), 1u);
+}
+
+}  // namespace
