@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -77,16 +76,23 @@ class Proc {
   }
   std::string Out() const { return Read(out_); }
   std::string Err() const { return Read(err_); }
-  // Waits until the output matches; the first group of the match.
-  std::string WaitFor(const std::regex& re, std::chrono::milliseconds limit) {
+  // Waits until a line of the output has the prefix; the rest of that line.
+  std::string WaitFor(const std::string& prefix, std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
-      std::smatch m;
-      const std::string o = Out();
-      if (std::regex_search(o, m, re)) return m.size() > 1 ? m[1].str() : m[0].str();
+      const std::string rest = After(Out(), prefix);
+      if (!rest.empty()) return rest;
       std::this_thread::sleep_for(20ms);
     }
     return {};
+  }
+  // The rest of the first complete line that has the prefix; empty when none.
+  static std::string After(const std::string& text, const std::string& prefix) {
+    const size_t at = text.find(prefix);
+    if (at == std::string::npos) return {};
+    const size_t from = at + prefix.size();
+    const size_t eol = text.find('\n', from);
+    return eol == std::string::npos ? std::string() : text.substr(from, eol - from);
   }
 
  private:
@@ -120,7 +126,7 @@ class Processes : public ::testing::Test {
                                   "--digest-dir", (dir / "digests").string()};
     if (verbose) args.push_back("--verbose");
     auto h = std::make_unique<Proc>(args, dir / "host.out");
-    port = h->WaitFor(std::regex("listening 127\\.0\\.0\\.1:(\\d+)"), 10s);
+    port = h->WaitFor("listening 127.0.0.1:", 10s);
     return h;
   }
   std::unique_ptr<Proc> StartClient(const std::string& user, const std::string& ticket, const std::string& addr,
@@ -167,10 +173,8 @@ class Processes : public ::testing::Test {
         EXPECT_EQ(it->second, d) << "client " << i + 1 << " tick " << tick;
       }
       EXPECT_EQ(common, h.size()) << "client " << i + 1;
-      std::smatch m;
-      const std::string out = clients[static_cast<size_t>(i)]->Out();
-      ASSERT_TRUE(std::regex_search(out, m, std::regex("result (\\{.*\\})")));
-      results[i] = m[1].str();
+      results[i] = Proc::After(clients[static_cast<size_t>(i)]->Out(), "] result ");
+      ASSERT_FALSE(results[i].empty());
     }
     EXPECT_EQ(results[0], results[1]);
     EXPECT_NE(results[0].find("\"win_user_id\":\"p1\""), std::string::npos) << results[0];
@@ -210,7 +214,7 @@ TEST_F(Processes, AKilledClientLeavesTheHostAndTheOtherClientPlayingToTheEnd) {
   ASSERT_FALSE(port.empty()) << host->Err();
   auto c1 = StartClient("p1", "ticket-p1-secret", "127.0.0.1:" + port);
   auto c2 = StartClient("p2", "ticket-p2-secret", "127.0.0.1:" + port);
-  ASSERT_FALSE(c2->WaitFor(std::regex("tick (\\d+)"), 20s).empty()) << c2->Err();
+  ASSERT_FALSE(c2->WaitFor("] tick ", 20s).empty()) << c2->Err();
   c2->Signal(SIGKILL);
   c2->Wait(5s);
   // The host drops the participant and plays on; the battle ends for the one left, and the host
