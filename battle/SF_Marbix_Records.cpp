@@ -108,7 +108,7 @@ void QV_SN_Data_InstInit_Marbix::OnDeserialize(QV_SDF_BinaryReader& br) {
   QV_SN_Data_InstInit::OnDeserialize(br);
   mapID = br.ReadInt32();
   game_MODE = static_cast<_SF_GAME_MODE>(br.ReadInt32());
-  const int32_t n = QV_ReadCount(br, 20);  // two numbers and three length prefixes at least
+  const int32_t n = QV_ReadCount(br, 11);  // two numbers and three one-byte length prefixes at least
   lt_SF_User_Game_Inf.clear();
   for (int32_t i = 0; i < n && !br.Failed(); ++i) {
     auto inf = std::make_shared<_SF_Marbix_User_Game_Inf>();

@@ -70,6 +70,25 @@ TEST(GameRecords, TheStartRecordCrossesTheWire) {
   ExpectSameParticipants(init, back);
 }
 
+TEST(GameRecords, AParticipantWithEmptyTextsCrossesTheWire) {
+  SF_LocalTest_Global::Ensure();
+  QV_SN_Data_InstInit_Marbix init;
+  auto inf = std::make_shared<_SF_Marbix_User_Game_Inf>();
+  inf->host_num = 0;
+  inf->user_id = "";
+  inf->mmr = 7;
+  init.lt_SF_User_Game_Inf.push_back(inf);
+  const std::vector<uint8_t> bytes = init.ToBytes();
+  QV_SN_BaseData rec;
+  rec.AllocRecvBuffer();
+  rec.recv_qv_Buffer.Load_Bytes(bytes.data(), bytes.size());
+  rec.Recv_ReadProtocolHeader();
+  QV_SN_Data_InstInit_Marbix back;
+  ASSERT_TRUE(back.Read_SNData(rec));
+  ASSERT_EQ(back.lt_SF_User_Game_Inf.size(), 1u);  // eleven bytes: the smallest participant
+  EXPECT_EQ(back.lt_SF_User_Game_Inf[0]->mmr, 7);
+}
+
 TEST(GameRecords, TextFormsKeepLineBreaksAndReadBackWhatWasWritten) {
   SF_LocalTest_Global::Ensure();
   QV_SN_Data_InstInit_Marbix init;
