@@ -21,6 +21,9 @@ void QV_TagTrigger_Act_Marbix::OnStart() {
   owner_Marbix = nullptr;
   ref_act = ref_act_src = nullptr;
   Init();
+  // Emptying a timer list keeps its play flag; a new life from the pool starts with both stopped.
+  timer_active->Stop_Play();
+  timer_duration->Stop_Play();
 }
 
 void QV_TagTrigger_Act_Marbix::Init() {

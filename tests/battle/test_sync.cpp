@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "battle_test_support.h"
 #include "data/CSV_Kestrow.h"
@@ -182,6 +183,75 @@ TEST(Sync, ARecordedBattleReplaysToTheSameDigestsAndResult) {
     ExpectSameRun(recorded, Battle::Play(r), "replay with rollbacks");
   }
   std::filesystem::remove_all(dir);
+}
+
+
+// Skill acts and effect objects of the game act's class, standing in for the skill library.
+class SyncOrbAct : public QV_TagTrigger_Act_Marbix {
+ public:
+  int32_t OnClassID() override { return QV_SC_CLASSID_Marbix::QV_TagTrigger_Act_Marbix_Orb; }
+  QV_SNAP_CLASS(SyncOrbAct)
+};
+class SyncStateObj : public QV_TagTrigger_Act_Marbix {
+ public:
+  int32_t OnClassID() override { return QV_SC_CLASSID_Marbix::eff_obj_state; }
+  QV_SNAP_CLASS(SyncStateObj)
+};
+
+// Every local-test orb (skill id 0) carries four acts: attack and critical shares, a timed
+// attack-speed share and effect objects per hit.
+struct SkillsActive {
+  SkillsActive() {
+    SF_LocalTest_Global::Ensure();
+    QV_SC_ClassFactory_Marbix::dlg_NewInst_Skill = [](int32_t id) -> std::unique_ptr<QV_SC_BaseObj> {
+      if (id == QV_SC_CLASSID_Marbix::QV_TagTrigger_Act_Marbix_Orb) return std::make_unique<SyncOrbAct>();
+      if (id == QV_SC_CLASSID_Marbix::eff_obj_state) return std::make_unique<SyncStateObj>();
+      return nullptr;
+    };
+    nlohmann::json rows = nlohmann::json::array();
+    auto row = [&](const char* name, const char* arg_name, std::vector<std::string> args) {
+      nlohmann::json r = {{"part", "Orb"}, {"name", name}, {"arg_name", arg_name}, {"game_mode", "0"}};
+      for (size_t i = 0; i < args.size(); ++i) r["arg_" + std::to_string(i + 1)] = args[i];
+      rows.push_back(r);
+    };
+    for (auto [n, a, v] : std::vector<std::tuple<const char*, const char*, std::vector<std::string>>>{
+             {"Mix", "trigger", {"init"}}, {"Mix", "func", {"state_value"}},
+             {"Mix", "arg_state", {"state_atk"}}, {"Mix", "arg_per", {"10"}},
+             {"Mix_atk", "trigger", {"init"}}, {"Mix_atk", "func", {"state_value"}},
+             {"Mix_atk", "arg_state", {"state_cri_per"}}, {"Mix_atk", "arg_per", {"5"}},
+             {"Mix_spd", "trigger", {"timer", "3"}}, {"Mix_spd", "func", {"state_timer"}},
+             {"Mix_spd", "arg_state", {"state_atk_speed"}}, {"Mix_spd", "arg_per", {"30"}},
+             {"Mix_spd", "arg_duration_state_timer", {"1"}},
+             {"Mix_eff", "trigger", {"hit_enemy"}}, {"Mix_eff", "func", {"add_eff_obj"}},
+             {"Mix_eff", "arg_eff_obj", {"eff_obj_state"}}, {"Mix_eff", "arg_num_dupl", {"2"}}})
+      row(n, a, v);
+    Marbix_SkillData::Load({{"csv_skill_define", {{{"id", 0}, {"part", "Orb"}, {"name", "Mix"}}}}, {"csv_skill_arg", rows}});
+  }
+  ~SkillsActive() {
+    // Id 0 goes back to a skill without acts.
+    Marbix_SkillData::Load({{"csv_skill_define", {{{"id", 0}, {"part", "Orb"}, {"name", "None0"}}}}, {"csv_skill_arg", nlohmann::json::array()}});
+    QV_SC_ClassFactory_Marbix::dlg_NewInst_Skill = nullptr;
+  }
+};
+
+TEST(Sync, WithSkillsActiveRollbacksMatchTheStraightRun) {
+  SkillsActive skills;
+  bt::ConfigScope cfg;
+  cfg.cfg().BossEnterTime = QV_SFWU_Float_ByInt(kShortWave);
+  for (int32_t seed = 1; seed <= 4; ++seed) {
+    const Battle::Options o = Scripted(seed, _SF_GAME_MODE::Single, kSyncTicks, -1);
+    Battle b;
+    b.Begin(o);
+    const Battle::Result straight = b.Run();
+    int32_t acts = 0;
+    for (SF_Unit_Guard* g : b.logic()->playerStage_1->Get_Unit_Orbs())
+      acts += g->trigger_owner_orb->Count_Act_Type("Orb_Mix_0") + g->trigger_owner_orb->Count_Act_Type("Orb_Mix_spd_0");
+    EXPECT_GT(acts, 0) << seed;
+    b.End();
+    ExpectSameRun(straight, PlayWith(o, Mode::None), "again");
+    for (Mode m : {Mode::Every20, Mode::EveryTick})
+      ExpectSameRun(straight, PlayWith(o, m), "seed " + std::to_string(seed) + (m == Mode::Every20 ? " every 20" : " every tick"));
+  }
 }
 
 }  // namespace
