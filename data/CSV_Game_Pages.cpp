@@ -234,48 +234,6 @@ void CSV_BEADS_SKILL::Copy(CSV_BEADS_SKILL& s) const {
   s.lt_args = lt_args;
 }
 
-void CSV_EMBLEM_OBJ::OnRead(QV_CSV_BasePage* _par, const std::vector<std::string>& _strs) {
-  QV_CSV_BaseObj::OnRead(_par, _strs);
-  prf_Name = Next();
-  img_Name = Next();
-  Name_kr = Next();
-  Name_en = Next();
-  Desc_kr = Next();
-  Desc_en = Next();
-  Grade = Next_Int();
-  Grow_Level = Next_Int();
-  GroupName = Next();
-  Group_ID = QV_CSV_Common::TryParseInt(GroupName);
-  orb_prop_type = SF_ParseEnum<_ORB_PROP_TYPE>(Next());
-  skill_ID_1 = Next();
-  skill_ID_2 = Next();
-  skill_ID_3 = Next();
-  skill_ID_4 = Next();
-  skill_ID_5 = Next();
-}
-
-const std::string& CSV_EMBLEM_OBJ::Get_Name() const { return Lang(Name_en, Name_kr); }
-const std::string& CSV_EMBLEM_OBJ::Get_Desc() const { return Lang(Desc_en, Desc_kr); }
-
-void CSV_EMBLEM_OBJ::Copy(CSV_EMBLEM_OBJ& s) const {
-  s.prf_Name = prf_Name;
-  s.img_Name = img_Name;
-  s.Name_kr = Name_kr;
-  s.Name_en = Name_en;
-  s.Desc_kr = Desc_kr;
-  s.Desc_en = Desc_en;
-  s.Grade = Grade;
-  s.Grow_Level = Grow_Level;
-  s.GroupName = GroupName;
-  s.Group_ID = Group_ID;
-  s.skill_ID_1 = skill_ID_1;
-  s.skill_ID_2 = skill_ID_2;
-  s.skill_ID_3 = skill_ID_3;
-  s.skill_ID_4 = skill_ID_4;
-  s.skill_ID_5 = skill_ID_5;
-  s.orb_prop_type = orb_prop_type;
-}
-
 void CSV_EMBLEM_OBJ::Get_Emblem_SkillProp(std::vector<_ORB_PROP_TYPE>& lt_type, std::vector<float>& lt_val) const {
   for (int32_t i = 0; i < 4; ++i) {
     _ORB_PROP_TYPE t = _ORB_PROP_TYPE::NORMAL;

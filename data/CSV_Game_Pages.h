@@ -11,6 +11,7 @@
 
 #include "data/QV_CSV_BasePage.h"
 #include "data/SF_CSV_Enums.h"
+#include "data/SF_CSV_Pages.h"
 #include "engine/QV_Math.h"
 
 // Whom an orb prefers, and which of them.
@@ -180,26 +181,10 @@ class CSV_BEADS_SKILL : public QV_CSV_BaseObj {
 };
 
 // A dragon emblem: the 16 cells of the tick world's emblem row.
-class CSV_EMBLEM_OBJ : public QV_CSV_BaseObj {
+class CSV_EMBLEM_OBJ : public QV_CSV_EMBLEM_ROW {
  public:
-  std::string prf_Name;
-  std::string img_Name;
-  std::string Name_kr;
-  std::string Name_en;
-  std::string Desc_kr;
-  std::string Desc_en;
-  int32_t Grade = 0;
-  int32_t Grow_Level = 0;
-  std::string GroupName;
-  int32_t Group_ID = 0;  // GroupName as an integer, 0 when it is none
-  std::string skill_ID_1, skill_ID_2, skill_ID_3, skill_ID_4, skill_ID_5;
-  _ORB_PROP_TYPE orb_prop_type = _ORB_PROP_TYPE::RANDOM;
-
-  void OnRead(QV_CSV_BasePage* _par, const std::vector<std::string>& _strs) override;
-  const std::string& Get_Name() const;
-  const std::string& Get_Desc() const;
   // Copies this row's fields, not its key, into s.
-  void Copy(CSV_EMBLEM_OBJ& s) const;
+  void Copy(CSV_EMBLEM_OBJ& s) const { Copy_EmblemFields(s); }
   // The element buffs of skills 1 to 4: each found skill whose element is not NORMAL adds its
   // element and value.
   void Get_Emblem_SkillProp(std::vector<_ORB_PROP_TYPE>& lt_type, std::vector<float>& lt_val) const;

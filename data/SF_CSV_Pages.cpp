@@ -112,7 +112,7 @@ void SF_CSV_BEADS_OBJ::Find_Obj_Val_CSV() {
     QV_Log::Error("Find_Obj_Val_CSV : " + std::to_string(grade) + " : " + std::to_string(ID_int));
 }
 
-void SF_CSV_EMBLEM_OBJ::OnRead(QV_CSV_BasePage* _par, const std::vector<std::string>& _strs) {
+void QV_CSV_EMBLEM_ROW::OnRead(QV_CSV_BasePage* _par, const std::vector<std::string>& _strs) {
   QV_CSV_BaseObj::OnRead(_par, _strs);
   prf_Name = Next();
   img_Name = Next();
@@ -132,10 +132,10 @@ void SF_CSV_EMBLEM_OBJ::OnRead(QV_CSV_BasePage* _par, const std::vector<std::str
   skill_ID_5 = Next();
 }
 
-const std::string& SF_CSV_EMBLEM_OBJ::Get_Name() const { return Lang(Name_en, Name_kr); }
-const std::string& SF_CSV_EMBLEM_OBJ::Get_Desc() const { return Lang(Desc_en, Desc_kr); }
+const std::string& QV_CSV_EMBLEM_ROW::Get_Name() const { return Lang(Name_en, Name_kr); }
+const std::string& QV_CSV_EMBLEM_ROW::Get_Desc() const { return Lang(Desc_en, Desc_kr); }
 
-void SF_CSV_EMBLEM_OBJ::Copy(SF_CSV_EMBLEM_OBJ& s) const {
+void QV_CSV_EMBLEM_ROW::Copy_EmblemFields(QV_CSV_EMBLEM_ROW& s) const {
   s.prf_Name = prf_Name;
   s.img_Name = img_Name;
   s.Name_kr = Name_kr;

@@ -102,7 +102,8 @@ class SF_CSV_BEADS_OBJ : public QV_CSV_BaseObj {
   }
 };
 
-class SF_CSV_EMBLEM_OBJ : public QV_CSV_BaseObj {
+// The emblem row's fields, reading and copy, shared by the tick-world and the older emblem pages.
+class QV_CSV_EMBLEM_ROW : public QV_CSV_BaseObj {
  public:
   std::string prf_Name;
   std::string img_Name;
@@ -120,8 +121,16 @@ class SF_CSV_EMBLEM_OBJ : public QV_CSV_BaseObj {
   void OnRead(QV_CSV_BasePage* _par, const std::vector<std::string>& _strs) override;
   const std::string& Get_Name() const;
   const std::string& Get_Desc() const;
+
+ protected:
+  // Copies this row's fields, not its key, into s.
+  void Copy_EmblemFields(QV_CSV_EMBLEM_ROW& s) const;
+};
+
+class SF_CSV_EMBLEM_OBJ : public QV_CSV_EMBLEM_ROW {
+ public:
   // Copies this row's fields, not its key, into s (the opposite direction of the orb row's).
-  void Copy(SF_CSV_EMBLEM_OBJ& s) const;
+  void Copy(SF_CSV_EMBLEM_OBJ& s) const { Copy_EmblemFields(s); }
   void Get_Emblem_SkillProp(std::vector<int32_t>& lt_type, std::vector<int32_t>& lt_val) const {
     (void)lt_type;
     (void)lt_val;
