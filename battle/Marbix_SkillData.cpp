@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/QV_SFW_Global_Marbix.h"
 #include "battle/QV_TagTrigger_Act_Marbix.h"
+#include "battle/SF_Marbix_Ids.h"
 #include "data/CSV_Kestrow.h"
 #include "syncframe/QV_SFW_Global.h"
 
@@ -12,6 +14,19 @@ QV_OrderedMap<int32_t, csv_skill_define*> Marbix_SkillData::dic_skill_define_id;
 QV_OrderedMap<std::string, csv_skill_define*> Marbix_SkillData::dic_skill_define_part_name;
 QV_OrderedMap<std::string, int32_t> Marbix_SkillData::dic_hash_skill_class_id;
 std::vector<std::unique_ptr<csv_skill_define>> Marbix_SkillData::lt_all_;
+
+namespace {
+std::unique_ptr<QV_TagTrigger_Act_Marbix> New_TemplateAct(int32_t class_id) {
+  if (QV_SC_ClassFactory_Marbix::dlg_NewInst_Skill) {
+    std::unique_ptr<QV_SC_BaseObj> o = QV_SC_ClassFactory_Marbix::dlg_NewInst_Skill(class_id);
+    if (auto* a = dynamic_cast<QV_TagTrigger_Act_Marbix*>(o.get())) {
+      o.release();
+      return std::unique_ptr<QV_TagTrigger_Act_Marbix>(a);
+    }
+  }
+  return std::make_unique<QV_TagTrigger_Act_Marbix>();
+}
+}  // namespace
 
 // ---- argument row
 
@@ -67,13 +82,14 @@ bool csv_skill_define::Add_csv_skill_arg(std::unique_ptr<csv_skill_arg> arg) {
   QV_TagTrigger_Act_Marbix** found = dic_skill_unit_act.Find(key);
   QV_TagTrigger_Act_Marbix* act = found ? *found : nullptr;
   if (!act) {
-    // Templates are only copied from, never pooled or registered: the unit's pooled act (orb or
-    // dragon class) receives their rows, so the template itself can be the plain game act.
+    // Templates are only copied from, never pooled or registered. They are of the unit's act
+    // class (orb or dragon) when the skill library is installed, else the plain game act.
     if (arg->part != "Orb" && arg->part != "Marbix") {
       QV_SFW_Global::LogMsg(true, "csv_skill_define.Add_csv_skill_arg : unknown part : " + arg->Log());
       return false;
     }
-    lt_act_.push_back(std::make_unique<QV_TagTrigger_Act_Marbix>());
+    lt_act_.push_back(New_TemplateAct(arg->part == "Orb" ? QV_SC_CLASSID_Marbix::QV_TagTrigger_Act_Marbix_Orb
+                                                         : QV_SC_CLASSID_Marbix::QV_TagTrigger_Act_Marbix_Dragon));
     act = lt_act_.back().get();
     act->Set_RegName(key);
     dic_skill_unit_act.Set(key, act);

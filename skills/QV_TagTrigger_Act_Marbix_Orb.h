@@ -1,0 +1,79 @@
+#pragma once
+// The orb act (class 201): one act of an orb's skill, registered on the orb's trigger owner, with
+// the orb skill functions that the skill tables name in their function rows. Each function takes
+// {calling act, event-argument dictionary}, reads its own arguments from this act and runs under
+// an error guard that logs and stops it.
+#include <string>
+
+#include "battle/QV_TagTrigger_Act_Marbix.h"
+
+class QV_TagTrigger_Owner_Marbix_Orb;
+class SF_PlayerStage;
+class SF_Unit_Enemy;
+class SF_Unit_Guard;
+class QV_SFWU_RandomBase;
+
+class QV_TagTrigger_Act_Marbix_Orb : public QV_TagTrigger_Act_Marbix {
+ public:
+  QV_TagTrigger_Owner_Marbix_Orb* owner_Marbix_Orb = nullptr;
+
+  QV_CALL_TABLE()
+  int32_t OnClassID() override { return 201; }
+  void OnStart() override;
+  QV_SNAP_CLASS(QV_TagTrigger_Act_Marbix_Orb)
+  void Copy_Snap(QV_SC_BaseObj* t) override;
+  void OnReg(QV_TagTrigger_Owner* _owner, bool other) override;
+
+  // Merging and changing orbs (point drag_end, OTHER_ORB = the other orb of the drop).
+  void func_merge_eq_level_orb(const QV_CallArgs& args);
+  void func_joker(const QV_CallArgs& args);
+  void func_sacrifice(const QV_CallArgs& args);
+  void func_change_area_slot(const QV_CallArgs& args);
+  void timer_end_func_change_area_slot(const QV_CallArgs& args);
+  // Changing an orb's kind, adding orbs.
+  void func_mask(const QV_CallArgs& args);
+  void func_question(const QV_CallArgs& args);
+  void func_orb_change_grwoth(const QV_CallArgs& args);
+  void func_orb_copy(const QV_CallArgs& args);
+  void func_summon(const QV_CallArgs& args);
+  void func_assassin_coper(const QV_CallArgs& args);
+  void func_assassin_vs(const QV_CallArgs& args);
+  void func_target_type(const QV_CallArgs& args);
+  // Mana.
+  void func_mining(const QV_CallArgs& args);
+  void func_vampire_mana(const QV_CallArgs& args);
+  void func_vampire_fire(const QV_CallArgs& args);
+  void func_gamble(const QV_CallArgs& args);
+  // Hits (HIT_ENEMY = the enemy hit).
+  void func_axe(const QV_CallArgs& args);
+  void func_hammer(const QV_CallArgs& args);
+  void func_add_damage_by_mana(const QV_CallArgs& args);
+  void func_portal(const QV_CallArgs& args);
+  void func_teleport_vs(const QV_CallArgs& args);
+  void func_teleport_coper(const QV_CallArgs& args);
+  void func_damage_radius(const QV_CallArgs& args);
+  // Damage to all enemies.
+  void func_meteor(const QV_CallArgs& args);
+  // Buff states.
+  void func_escalatation(const QV_CallArgs& args);
+  void func_gangster(const QV_CallArgs& args);
+  void func_link(const QV_CallArgs& args);
+  void func_hurricane(const QV_CallArgs& args);
+  void timer_hurricane_remove(const QV_CallArgs& args);
+  void func_hypnosis(const QV_CallArgs& args);
+
+ protected:
+  // The pieces every function needs; each throws when its piece is missing, so that the
+  // function's guard logs it and nothing is written back.
+  SF_Unit_Guard* Orb() const;
+  SF_PlayerStage* Player() const;
+  QV_SFWU_RandomBase* Random() const;
+  static Marbix_DicArg* Dic(const QV_CallArgs& args);
+  static SF_Unit_Guard* Other_Orb(const QV_CallArgs& args);
+  static SF_Unit_Enemy* Hit_Enemy(const QV_CallArgs& args);
+
+ private:
+  void Add_Mana(int32_t n);
+  void Change_Random_Kind(bool grow);
+  void Place_Orb_NoCost(const class Item_have_orb_tbl* have, int32_t level);
+};
