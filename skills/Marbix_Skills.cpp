@@ -3,6 +3,7 @@
 #include "battle/Marbix_SkillData.h"
 #include "battle/QV_SFW_Global_Marbix.h"
 #include "battle/SF_Marbix_Ids.h"
+#include "skills/Marbix_EffObj.h"
 #include "skills/QV_TagTrigger_Act_Marbix_Enemy.h"
 #include "skills/QV_TagTrigger_Act_Marbix_Orb.h"
 
@@ -20,8 +21,7 @@ std::unique_ptr<QV_SC_BaseObj> Marbix_Skills::NewInst(int32_t class_id) {
     case CID::QV_TagTrigger_Act_Marbix_Area: return Make<QV_TagTrigger_Act_Marbix_Area>();
     case CID::QV_TagTrigger_Act_Marbix_Dragon: return Make<QV_TagTrigger_Act_Marbix_Dragon>();
     case CID::QV_TagTrigger_Act_Marbix_Enemy: return Make<QV_TagTrigger_Act_Marbix_Enemy>();
-    // Effect objects (211-224) and game objects (301, 302) join here.
-    default: return nullptr;
+    default: return Marbix_EffObj::NewInst(class_id);
   }
 }
 
