@@ -253,6 +253,15 @@ void QV_SFW_Inst::OnFrameMove_Server() {
 }
 
 void QV_SFW_Inst::Send_EndTickPlay() {
+  // A client stops one tick short of the highest tick it holds. When the last tick closes its
+  // window the client holds nothing beyond it and would never play it: the empty record of the
+  // next tick opens the next window, so the last tick is played everywhere.
+  const int32_t snap = G::SAVE_SNAP_COUNT;
+  if (snap > 0 && (Tick + 1) % snap == 0) {
+    QV_SF_TickData next;
+    next.Tick = Tick + 1;
+    Send_TickData(next);
+  }
   QV_SN_Data_Inst_Tick_LastFrame last;
   last.lastFrame = Tick;
   std::unique_ptr<QV_SN_Data_Inst_Tick_End> end = OnAlloc_QV_SN_Data_Inst_Tick_End();

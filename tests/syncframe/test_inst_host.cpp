@@ -182,25 +182,45 @@ TEST_F(HostGameTest, LastPlayerLeavingEndsTheGame) {
 }
 
 TEST_F(HostGameTest, EndOfPlaySendsTheLastFrameAndTheResult) {
-  RunThrough(3);
-  inst->qv_SN_Data_InstResult->json["GAME"]["WAVE_COUNT"] = 3;
-  Input(1, -2);  // the game ends its play at tick 4
-  for (int i = 0; i < 100; ++i) {
-    clock.Advance_MS(10);
-    inst->CheckElapse_OnFrameMove_Server();
-  }
-  EXPECT_FALSE(inst->tickPlay_Server);
-  EXPECT_EQ(inst->Tick, 4);
-  EXPECT_TRUE(inst->qv_SF_TickBuffering->recv_endTick);
-  for (TestConnection* c : {&a, &b}) {
-    auto recs = c->TakeRecords();
-    ASSERT_EQ(recs.size(), 3u);
-    EXPECT_EQ(static_cast<QV_SF_TickData&>(*recs[0]).Tick, 4);
-    auto* last = dynamic_cast<QV_SN_Data_Inst_Tick_LastFrame*>(recs[1].get());
-    ASSERT_NE(last, nullptr);
-    EXPECT_EQ(last->lastFrame, 4);
-    auto* end = dynamic_cast<QV_SN_Data_Inst_Tick_End*>(recs[2].get());
-    ASSERT_NE(end, nullptr);
-    EXPECT_EQ(end->json_text, "{\"GAME\":{\"WAVE_COUNT\":3}}");
+  // A last tick that closes its window is followed by the empty record of the next tick: a client
+  // holds a tick beyond the last one and so plays the last one too.
+  struct Case {
+    int32_t last;
+    std::vector<int32_t> ticks_sent;
+  };
+  for (const Case& c : {Case{4, {4}}, Case{19, {19, 20}}, Case{20, {20}}}) {
+    SCOPED_TRACE(c.last);
+    if (c.last != 4) {
+      TearDown();
+      SetUp();
+    }
+    RunThrough(c.last - 1);
+    Sent(a);
+    Sent(b);
+    inst->qv_SN_Data_InstResult->json["GAME"]["WAVE_COUNT"] = 3;
+    Input(1, -2);  // the game ends its play at the next tick
+    for (int i = 0; i < 100; ++i) {
+      clock.Advance_MS(10);
+      inst->CheckElapse_OnFrameMove_Server();
+    }
+    EXPECT_FALSE(inst->tickPlay_Server);
+    EXPECT_EQ(inst->Tick, c.last);
+    EXPECT_TRUE(inst->qv_SF_TickBuffering->recv_endTick);
+    for (TestConnection* conn : {&a, &b}) {
+      auto recs = conn->TakeRecords();
+      ASSERT_EQ(recs.size(), c.ticks_sent.size() + 2);
+      for (size_t i = 0; i < c.ticks_sent.size(); ++i) {
+        auto* td = dynamic_cast<QV_SF_TickData*>(recs[i].get());
+        ASSERT_NE(td, nullptr);
+        EXPECT_EQ(td->Tick, c.ticks_sent[i]);
+        EXPECT_EQ(td->Check_UserInput(), i == 0);
+      }
+      auto* last = dynamic_cast<QV_SN_Data_Inst_Tick_LastFrame*>(recs[c.ticks_sent.size()].get());
+      ASSERT_NE(last, nullptr);
+      EXPECT_EQ(last->lastFrame, c.last);
+      auto* end = dynamic_cast<QV_SN_Data_Inst_Tick_End*>(recs.back().get());
+      ASSERT_NE(end, nullptr);
+      EXPECT_EQ(end->json_text, "{\"GAME\":{\"WAVE_COUNT\":3}}");
+    }
   }
 }
