@@ -3,6 +3,8 @@
 // exit; a client killed mid-battle leaves the host and the other client playing to the end.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -23,9 +25,22 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const char* kRoster = R"({"games":[{"game_id":"vs-p","game_mode":"VS","map_id":1,"players":[
-  {"user_id":"p1","user_email":"p1@example.com","rating":1000,"deck":{"id":"deck-p1"},"ticket":"ticket-p1-secret"},
-  {"user_id":"p2","user_email":"p2@example.com","rating":1000,"deck":{"id":"deck-p2"},"ticket":"ticket-p2-secret"}]}]})";
+// One versus game whose two participants play the sample roster's decks, so that summons,
+// merges and upgrades really change the battle.
+std::string Roster() {
+  std::ifstream in(fs::path(QV_TEST_ASSETS_DIR) / "netplay" / "sample_roster.json");
+  const nlohmann::json sample = nlohmann::json::parse(in);
+  nlohmann::json game = {{"game_id", "vs-p"}, {"game_mode", "VS"}, {"map_id", 1}, {"players", nlohmann::json::array()}};
+  for (int i = 0; i < 2; ++i) {
+    const std::string u = "p" + std::to_string(i + 1);
+    game["players"].push_back({{"user_id", u},
+                               {"user_email", u + "@example.com"},
+                               {"rating", 1000},
+                               {"deck", sample["games"][0]["players"][i]["deck"]},
+                               {"ticket", "ticket-" + u + "-secret"}});
+  }
+  return nlohmann::json{{"games", {game}}}.dump();
+}
 
 // A child process with stdout and stderr in files.
 class Proc {
@@ -114,7 +129,7 @@ class Processes : public ::testing::Test {
     dir = fs::temp_directory_path() / ("marbix_np_" + std::to_string(getpid()) + "_" +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir);
-    std::ofstream(dir / "roster.json") << kRoster;
+    std::ofstream(dir / "roster.json") << Roster();
   }
   void TearDown() override {
     if (!std::getenv("MARBIX_KEEP")) fs::remove_all(dir);
@@ -122,7 +137,7 @@ class Processes : public ::testing::Test {
 
   std::unique_ptr<Proc> StartHost(bool verbose = false) {
     fs::create_directories(dir / "digests");
-    std::vector<std::string> args{MARBIX_HOST, "--roster", (dir / "roster.json").string(), "--time-scale", "5",
+    std::vector<std::string> args{MARBIX_HOST, "--roster", (dir / "roster.json").string(), "--time-scale", scale,
                                   "--digest-dir", (dir / "digests").string()};
     if (verbose) args.push_back("--verbose");
     auto h = std::make_unique<Proc>(args, dir / "host.out");
@@ -132,7 +147,7 @@ class Processes : public ::testing::Test {
   std::unique_ptr<Proc> StartClient(const std::string& user, const std::string& ticket, const std::string& addr,
                                     std::vector<std::string> extra = {"--auto"}) {
     std::vector<std::string> args{MARBIX_CLIENT, "--connect", addr, "--game", "vs-p", "--user", user,
-                                  "--time-scale", "5", "--max-seconds", "600"};
+                                  "--time-scale", scale, "--max-seconds", "600"};
     args.insert(args.end(), extra.begin(), extra.end());
     return std::make_unique<Proc>(args, dir / (user + ".out"), std::vector<std::string>{"MARBIX_TICKET=" + ticket});
   }
@@ -144,12 +159,25 @@ class Processes : public ::testing::Test {
     while (in >> tick >> d) out[tick] = d;
     return out;
   }
-  // Both clients play the scripted battle; the host's digests and result are theirs.
-  void PlayVersus(const std::vector<std::string>& client_extra) {
-    std::ofstream(dir / "p1.script") << "5 summon\n13 upgrade 0\n22 summon\n31 upgrade 1\n";
-    std::ofstream(dir / "p2.script") << "8 summon\n17 upgrade 0\n26 summon\n40 giveup\n";
+  // Both clients play the scripted battle; the host's digests and result are theirs. Inputs come
+  // every few ticks from both sides until p2 gives up, so that most tick windows carry records
+  // with inputs: under late delivery those are what a client has already played past.
+  // Returns each client's rollback count.
+  std::vector<int> PlayVersus(const std::vector<std::string>& client_extra) {
+    {
+      std::ofstream p1(dir / "p1.script"), p2(dir / "p2.script");
+      for (int t = 5, k = 0; t < 150; t += 4, ++k) {
+        p1 << t << (k % 2 ? " summon\n" : " upgrade ") << (k % 2 ? "" : std::to_string(k % 5) + "\n");
+        p2 << t + 2 << (k % 2 ? " upgrade " : " summon\n") << (k % 2 ? std::to_string(k % 5) + "\n" : "");
+      }
+      p2 << "150 giveup\n";
+    }
+    std::vector<int> rollbacks;
     auto host = StartHost();
-    ASSERT_FALSE(port.empty()) << host->Err();
+    if (port.empty()) {
+      ADD_FAILURE() << host->Err();
+      return rollbacks;
+    }
     std::vector<std::unique_ptr<Proc>> clients;
     for (const char* u : {"p1", "p2"}) {
       std::vector<std::string> extra{"--script", (dir / (std::string(u) + ".script")).string(), "--digest-file",
@@ -157,11 +185,11 @@ class Processes : public ::testing::Test {
       extra.insert(extra.end(), client_extra.begin(), client_extra.end());
       clients.push_back(StartClient(u, std::string("ticket-") + u + "-secret", "127.0.0.1:" + port, extra));
     }
-    for (auto& c : clients) ASSERT_EQ(c->Wait(60s), 0) << c->Out() << c->Err();
-    ASSERT_EQ(host->Wait(20s), 0) << host->Err();
+    for (auto& c : clients) EXPECT_EQ(c->Wait(60s), 0) << c->Out() << c->Err();
+    EXPECT_EQ(host->Wait(20s), 0) << host->Err();
 
     const auto h = Digests(dir / "digests" / "vs-p.digest");
-    ASSERT_GT(h.size(), 40u);  // the give-up comes at tick 40
+    EXPECT_GT(h.size(), 150u);  // the give-up comes at tick 150
     std::string results[2];
     for (int i = 0; i < 2; ++i) {
       const auto c = Digests(dir / (i == 0 ? "p1.digest" : "p2.digest"));
@@ -174,22 +202,35 @@ class Processes : public ::testing::Test {
       }
       EXPECT_EQ(common, h.size()) << "client " << i + 1;
       results[i] = Proc::After(clients[static_cast<size_t>(i)]->Out(), "] result ");
-      ASSERT_FALSE(results[i].empty());
+      EXPECT_FALSE(results[i].empty());
+      const std::string rb = Proc::After(clients[static_cast<size_t>(i)]->Out(), ", rollbacks ");
+      rollbacks.push_back(rb.empty() ? -1 : std::stoi(rb));
     }
     EXPECT_EQ(results[0], results[1]);
     EXPECT_NE(results[0].find("\"win_user_id\":\"p1\""), std::string::npos) << results[0];
     EXPECT_EQ(host->Err().find("ticket-p"), std::string::npos);
+    return rollbacks;
   }
 
   fs::path dir;
   std::string port;
+  std::string scale = "5";  // battle time runs this many times faster than real time
 };
 
 }  // namespace
 
 TEST_F(Processes, AVersusBattleEndsWithTheHostsDigestsAndResultOnBothClients) { PlayVersus({}); }
 
-TEST_F(Processes, MessagesDeliveredLateStillGiveTheHostsDigestsAndResult) { PlayVersus({"--delay", "50-150"}); }
+// Each message waits 50-150 ms of real time, 0.5-1.5 s of battle time at ten times real time: a
+// client paces itself on when the window's first record arrived, so an input record held longer
+// than that one comes in for a tick the client already played on a placeholder.
+TEST_F(Processes, MessagesDeliveredLateMakeClientsRollBackToTheHostsDigestsAndResult) {
+  scale = "10";
+  const auto rollbacks = PlayVersus({"--delay", "50-150"});
+  ASSERT_EQ(rollbacks.size(), 2u);
+  EXPECT_GT(rollbacks[0], 0);
+  EXPECT_GT(rollbacks[1], 0);
+}
 
 TEST_F(Processes, ARefusedLoginAndAnUnreachableHostEndTheClientWithAnError) {
   auto host = StartHost();
