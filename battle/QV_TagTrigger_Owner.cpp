@@ -98,6 +98,7 @@ void QV_TagTrigger_Owner::Reg_Act_Other(Act* act, QV_TagTrigger_Owner* tar, int3
   if (!act || !tar) return;
   tar->regTrigger_Act_Trg(act, act->other_trigger, end_timer);
   dic_act_OtherObj[act].Add(tar);
+  tar->dic_Recv_act_owner.Set(act, this);
 }
 
 void QV_TagTrigger_Owner::Remove_Act_Other(Act* act, bool on_remove) {
@@ -105,6 +106,7 @@ void QV_TagTrigger_Owner::Remove_Act_Other(Act* act, bool on_remove) {
   if (!targets) return;
   for (QV_TagTrigger_Owner* tar : targets->ToList()) {
     tar->removeTrigger_Act_Trg(act, act->other_trigger);
+    if (QV_TagTrigger_Owner** by = tar->dic_Recv_act_owner.Find(act); by && *by == this) tar->dic_Recv_act_owner.Remove(act);
     if (auto* m = dynamic_cast<QV_TagTrigger_Owner_Marbix*>(tar))
       m->Update_StateValue(static_cast<MARBIX_TRIGGER_REG>(act->other_trigger));
   }
@@ -139,7 +141,18 @@ bool QV_TagTrigger_Owner::Remove_Act(Act* act) {
   }
 }
 
+void QV_TagTrigger_Owner::Release_Recv_Placements() {
+  for (const auto& [act, by] : dic_Recv_act_owner) {
+    QV_OrderedSet<QV_TagTrigger_Owner*>* targets = by ? by->dic_act_OtherObj.Find(act) : nullptr;
+    if (!targets) continue;
+    targets->Remove(this);
+    if (targets->Count() == 0) by->dic_act_OtherObj.Remove(act);
+  }
+  dic_Recv_act_owner.Clear();
+}
+
 void QV_TagTrigger_Owner::Remove_All() {
+  Release_Recv_Placements();
   for (Act* act : dic_act_OtherObj.Keys()) TakeBack_Placements(act, true);
   std::vector<Act*> lt;
   for (const auto& [name, hs] : dic_type_act)
@@ -157,6 +170,7 @@ void QV_TagTrigger_Owner::Clear_NewLife() {
   dic_actTrg_timer.Clear();
   dic_act_OtherObj.Clear();
   hs_OtherObj_Recv_obj.Clear();
+  dic_Recv_act_owner.Clear();
 }
 
 void QV_TagTrigger_Owner::Update_Time(int32_t ms) {
@@ -232,6 +246,7 @@ void QV_TagTrigger_Owner::Copy_Snap(QV_SC_BaseObj* t) {
   dic_actTrg_timer = o->dic_actTrg_timer;
   dic_act_OtherObj = o->dic_act_OtherObj;
   hs_OtherObj_Recv_obj = o->hs_OtherObj_Recv_obj;
+  dic_Recv_act_owner = o->dic_Recv_act_owner;
 }
 
 void QV_TagTrigger_Owner::OnDigest_Ref(QV_Digest& d) const { d.I32(-2); }
@@ -274,4 +289,9 @@ void QV_TagTrigger_Owner::OnDigest(QV_Digest& d) {
     for (QV_TagTrigger_Owner* o : targets) o->OnDigest_Ref(d);
   }
   d.U64(hs_OtherObj_Recv_obj.Count());
+  d.U64(dic_Recv_act_owner.Count());
+  for (const auto& [a, by] : dic_Recv_act_owner) {
+    act_ref(a);
+    if (by) by->OnDigest_Ref(d);
+  }
 }

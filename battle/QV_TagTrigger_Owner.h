@@ -45,6 +45,10 @@ class QV_TagTrigger_Owner : public QV_SC_BaseObj {
   QV_OrderedMap<Act*, _TIMER_TRG_EVT_Ref> dic_actTrg_timer;
   QV_OrderedMap<Act*, QV_OrderedSet<QV_TagTrigger_Owner*>> dic_act_OtherObj;
   ActSet hs_OtherObj_Recv_obj;
+  // The acts other owners placed here, each with the owner that placed it. When this owner is
+  // emptied (its unit leaves play or registers anew) the placers forget it as a target, so no
+  // placement record outlives the target's life and reaches a pooled unit's later life.
+  QV_OrderedMap<Act*, QV_TagTrigger_Owner*> dic_Recv_act_owner;
 
   QV_CALL_TABLE()
 
@@ -96,4 +100,6 @@ class QV_TagTrigger_Owner : public QV_SC_BaseObj {
  private:
   // Takes back every placement of the act on other owners, their end timers included.
   void TakeBack_Placements(Act* act, bool on_remove);
+  // Every placer of an act here drops this owner from its targets of that act.
+  void Release_Recv_Placements();
 };

@@ -198,7 +198,8 @@ class SyncStateObj : public QV_TagTrigger_Act_Marbix {
   QV_SNAP_CLASS(SyncStateObj)
 };
 
-// Every local-test orb (skill id 0) carries four acts: attack and critical shares, a timed
+// Every local-test orb (skill id 0) carries four acts: a hold placed on each enemy it hits (taken
+// back 2 s after the last hit, or when the enemy leaves play), a critical share, a timed
 // attack-speed share and effect objects per hit.
 struct SkillsActive {
   SkillsActive() {
@@ -215,8 +216,9 @@ struct SkillsActive {
       rows.push_back(r);
     };
     for (auto [n, a, v] : std::vector<std::tuple<const char*, const char*, std::vector<std::string>>>{
-             {"Mix", "trigger", {"init"}}, {"Mix", "func", {"state_value"}},
-             {"Mix", "arg_state", {"state_atk"}}, {"Mix", "arg_per", {"10"}},
+             {"Mix", "trigger", {"hit_enemy"}}, {"Mix", "func", {"state_other_value"}},
+             {"Mix", "arg_target", {"hit_enemy"}}, {"Mix", "arg_state", {"state_move_stop"}},
+             {"Mix", "arg_num", {"1"}}, {"Mix", "arg_duration_state_timer", {"2"}},
              {"Mix_atk", "trigger", {"init"}}, {"Mix_atk", "func", {"state_value"}},
              {"Mix_atk", "arg_state", {"state_cri_per"}}, {"Mix_atk", "arg_per", {"5"}},
              {"Mix_spd", "trigger", {"timer", "3"}}, {"Mix_spd", "func", {"state_timer"}},
@@ -240,17 +242,28 @@ TEST(Sync, WithSkillsActiveRollbacksMatchTheStraightRun) {
   cfg.cfg().BossEnterTime = QV_SFWU_Float_ByInt(kShortWave);
   for (int32_t seed = 1; seed <= 4; ++seed) {
     const Battle::Options o = Scripted(seed, _SF_GAME_MODE::Single, kSyncTicks, -1);
+    Battle::Options watched = o;
+    int32_t held = 0;
+    watched.on_tick = [&held, inner = o.on_tick](Battle& b, int32_t tick) {
+      inner(b, tick);
+      for (SF_Unit_Enemy* e : b.logic()->area_StageGround_1->GetEnemyLiveAll())
+        if (e->trigger_owner_enemy->buff_value->Get_State_Value_Int(MARBIX_TRIGGER_REG::state_move_stop) > 0) ++held;
+    };
     Battle b;
-    b.Begin(o);
+    b.Begin(watched);
     const Battle::Result straight = b.Run();
     int32_t acts = 0;
     for (SF_Unit_Guard* g : b.logic()->playerStage_1->Get_Unit_Orbs())
       acts += g->trigger_owner_orb->Count_Act_Type("Orb_Mix_0") + g->trigger_owner_orb->Count_Act_Type("Orb_Mix_spd_0");
     EXPECT_GT(acts, 0) << seed;
+    EXPECT_GT(held, 0) << seed;
     b.End();
     ExpectSameRun(straight, PlayWith(o, Mode::None), "again");
-    for (Mode m : {Mode::Every20, Mode::EveryTick})
-      ExpectSameRun(straight, PlayWith(o, m), "seed " + std::to_string(seed) + (m == Mode::Every20 ? " every 20" : " every tick"));
+    for (Mode m : {Mode::Every20, Mode::EveryTick}) {
+      const Battle::Result r = PlayWith(o, m);
+      ExpectSameRun(straight, r, "seed " + std::to_string(seed) + (m == Mode::Every20 ? " every 20" : " every tick"));
+      EXPECT_EQ(r.replay_mismatch_tick, -1) << seed;
+    }
   }
 }
 

@@ -133,6 +133,37 @@ TEST_F(OwnerTest, RemoveAllEmptiesTheOwnerAndItsPlacements) {
   EXPECT_EQ(tar.dic_actTrg_timer.Count(), 0u);
 }
 
+TEST_F(OwnerTest, ATargetEmptiedForItsNextLifeIsForgottenByItsPlacer) {
+  // Whether the placement still runs, ended by its end timer, or was never timed.
+  QV_TagTrigger_Owner_Marbix src, running, ended, open;
+  int32_t dead_updates = 0;
+  for (auto* t : {&running, &ended, &open}) t->func_Update_Act = [&](MARBIX_TRIGGER_REG) { ++dead_updates; };
+  TestAct* a = NewAct(acts, "a", {T::orb_shot});
+  a->other_trigger = ToInt(T::state_move_stop);
+  src.Reg_Act(a);
+  src.Reg_Act_Other(a, &running, 5000);
+  src.Reg_Act_Other(a, &ended, 100);
+  src.Reg_Act_Other(a, &open, 0);
+  ended.Update(100);
+  ASSERT_TRUE(ended.Find_Trigger(ToInt(T::state_move_stop)).empty());
+  running.Remove_All();
+  ended.Remove_All();
+  ASSERT_NE(src.dic_act_OtherObj.Find(a), nullptr);
+  EXPECT_EQ(src.dic_act_OtherObj.Find(a)->ToList(), std::vector<QV_TagTrigger_Owner*>{&open});
+  open.Remove_All();
+  EXPECT_EQ(src.dic_act_OtherObj.Count(), 0u);
+  // Taking the act back later reaches none of the emptied owners, whose units may live again.
+  dead_updates = 0;
+  src.Remove_Act_Other(a, false);
+  src.Remove_Act(a);
+  EXPECT_EQ(dead_updates, 0);
+  // A target that only the placer emptied keeps no record of the act either.
+  src.Reg_Act(a);
+  src.Reg_Act_Other(a, &open, 0);
+  src.Remove_Act_Other(a, false);
+  EXPECT_EQ(open.dic_Recv_act_owner.Count(), 0u);
+}
+
 // Owner A places an act with a share of state_atk on owner B.
 struct GameOwnerTest : OwnerTest {
   QV_TagTrigger_Owner_Marbix a, b;
