@@ -1,0 +1,228 @@
+// The battle scene through its bridge: a local-test battle played frame by frame, the views that
+// follow their logic objects, and the views after forced rollbacks (no view left for an object a
+// rollback removed, every board seat showing its guard's view, replays equal to first plays).
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "battle/SF_Area_SlotSet.h"
+#include "battle/SF_Marbix_Records.h"
+#include "battle/SF_Marbix_RelayClient.h"
+#include "battle/SF_UserInput.h"
+#include "engine/QV_Log.h"
+#include "engine/QV_MainLoop.h"
+#include "syncframe/QV_SC_Pool_Inst.h"
+#include "syncframe/QV_SF_TickMng.h"
+#include "view/Marbix_Link_SFObj_Mono.h"
+#include "view/QVPool.h"
+#include "view/SF_BattleScene.h"
+#include "view/SF_EngineLogic.h"
+
+namespace {
+
+using G = QV_SFW_Global;
+
+// The views the live objects of one class hold, by engine object id.
+template <class Engine>
+QVPool_KeepSet LiveViews(QV_SFW_Inst* inst, int32_t class_id) {
+  QVPool_KeepSet out;
+  for (const auto& [cid, table] : inst->qV_SC_Pool_Inst->dic_classid_objList) {
+    if (cid != class_id) continue;
+    for (const auto& [id, o] : table)
+      if (auto* e = dynamic_cast<Engine*>(o))
+        if (e->view) out.insert(e->view->GetGameObject()->Id());
+  }
+  return out;
+}
+
+QVPool_KeepSet InUse(const char* pool) {
+  std::vector<QV_GameObject*> use;
+  QVGoPoolMng* mng = QVPool::g_pool_global->Find_Mng_Obj(pool);
+  if (mng) mng->GetInstAll_Use(use);
+  QVPool_KeepSet out;
+  for (QV_GameObject* o : use) out.insert(o->Id());
+  return out;
+}
+
+class BattleBridge : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    log_ = std::make_unique<QV_LogCapture>();
+    loop_.SetFixedDeltaTime(0.1);
+    bridge_ = Build_BattleScene(loop_.Scene());
+    bridge_->record_file_name = "no_such_play_record.txt";
+    SF_MarbixLogicFrame_Net::dlg_OnTickEnd = [this](QV_SFW_Inst* in, int32_t tick) {
+      const uint64_t d = in->Digest();
+      auto [it, fresh] = digests_.emplace(tick, d);
+      if (!fresh && it->second != d && mismatch_ < 0) mismatch_ = tick;
+    };
+  }
+  void TearDown() override { SF_MarbixLogicFrame_Net::dlg_OnTickEnd = nullptr; }
+
+  QV_SFW_Inst_Marbix* Inst() const { return QV_SFW_Global_Marbix::inst_Marbix; }
+  SF_MarbixLogicFrame* Logic() const { return Inst() ? Inst()->logic : nullptr; }
+  // One fixed step and one rendered frame.
+  void Frame() { loop_.Step(0.1); }
+  // Frames until the instance has played `tick` (bounded).
+  void PlayTo(int32_t tick) {
+    for (int i = 0; i < 4 * tick + 50 && (!Inst() || Inst()->Tick < tick); ++i) Frame();
+  }
+  void Summon() { Inst()->qv_SF_UserIO->Send_InputData(std::make_unique<SF_UserInput_SummonOrb>()); }
+
+  // The pools hold in use exactly the views of the live objects (in play, also the views of
+  // bullets that ended less than a tick ago), and every seat of both boards holds its guard's
+  // view and nothing else.
+  void ExpectViewsMatchLogic(const std::string& when, bool lingering_allowed) {
+    QV_SFW_Inst* inst = Inst();
+    EXPECT_EQ(InUse("SF_Unit_Guard_EngineView"), LiveViews<SF_Unit_Guard_Engine>(inst, 101)) << when;
+    EXPECT_EQ(InUse("SF_Unit_Enemy_EngineView"), LiveViews<SF_Unit_Enemy_Engine>(inst, 102)) << when;
+    const QVPool_KeepSet bullets = LiveViews<SF_BulletObj_Engine>(inst, 103);
+    for (const QV_ObjectId& id : InUse("SF_BulletObj_EngineView")) {
+      if (bullets.count(id)) continue;
+      auto* v = static_cast<QV_GameObject*>(QV_EngineObject::Resolve(id))->GetComponent<SF_BulletObj_EngineView>();
+      EXPECT_TRUE(lingering_allowed && v->last_tick) << when << ": a bullet view without a bullet";
+    }
+    for (const QV_ObjectId& id : bullets) EXPECT_EQ(InUse("SF_BulletObj_EngineView").count(id), 1u) << when;
+    for (int side = 0; side < 2; ++side) {
+      SF_Area_SlotSet_EngineView* board = bridge_->lt_PLAYER_VIEW_GROUP[static_cast<size_t>(side)].view_slotSet.Get();
+      SF_Area_SlotSet* logic = board->par;
+      ASSERT_NE(logic, nullptr) << when;
+      for (size_t i = 0; i < board->lt_SLOT.size(); ++i) {
+        QV_Transform* seat = board->lt_SLOT[i].go_chr_img->GetTransform();
+        auto* g = dynamic_cast<SF_Unit_Guard_Engine*>(logic->Get_Guard(static_cast<int32_t>(i)));
+        EXPECT_EQ(board->lt_SLOT[i].guard_cur, logic->Get_Guard(static_cast<int32_t>(i))) << when << " seat " << i;
+        if (!g) {
+          EXPECT_EQ(seat->ChildCount(), 0u) << when << " seat " << i;
+          continue;
+        }
+        ASSERT_EQ(seat->ChildCount(), 1u) << when << " seat " << i;
+        EXPECT_EQ(seat->GetChild(0)->GetGameObject(), g->view->GetGameObject()) << when << " seat " << i;
+        EXPECT_EQ(g->view->par, g) << when << " seat " << i;
+      }
+    }
+  }
+
+  std::unique_ptr<QV_LogCapture> log_;
+  QV_MainLoop loop_;
+  Marbix_Link_SFObj_Mono* bridge_ = nullptr;
+  std::map<int32_t, uint64_t> digests_;
+  int32_t mismatch_ = -1;
+};
+
+TEST_F(BattleBridge, ALocalTestWithoutAPlayRecordPlaysOnAndSaysSoOnce) {
+  for (int i = 0; i < 6; ++i) Frame();
+  ASSERT_NE(Inst(), nullptr);
+  EXPECT_TRUE(G::LOCAL_TEST);
+  EXPECT_EQ(Inst()->Tick, 0) << "time is fed from the seventh fixed step";
+  EXPECT_EQ(G::PLAY_RECORD_MODE, 0);
+  PlayTo(60);
+  EXPECT_GE(Inst()->Tick, 60);
+  EXPECT_TRUE(bridge_->Record_Missing());
+  size_t reports = 0;
+  for (const QV_LogLine& l : log_->Lines())
+    if (l.text.find("no play record") != std::string::npos) ++reports;
+  EXPECT_EQ(reports, 1u);
+  // Both sides' stages are linked to their view groups.
+  for (int side = 0; side < 2; ++side) {
+    const _PLAYER_VIEW_GROUP& grp = bridge_->lt_PLAYER_VIEW_GROUP[static_cast<size_t>(side)];
+    SF_PlayerStage* p = side == 0 ? Logic()->playerStage_1.get() : Logic()->playerStage_2.get();
+    EXPECT_EQ(grp.view_playerStage->par, p);
+    EXPECT_EQ(grp.view_slotSet->par, p->slotSet);
+    EXPECT_EQ(grp.view_stageGround->par, p->stageGround);
+    EXPECT_EQ(grp.view_ani_bossIntro->par, p->stageGround->ani_BossIntro);
+  }
+  // The life marks show the lives left.
+  const auto& ps = bridge_->lt_PLAYER_VIEW_GROUP[0].view_playerStage;
+  size_t shown = 0;
+  for (size_t i = 0; i < ps->tr_life->ChildCount(); ++i) shown += ps->tr_life->GetChild(i)->GetGameObject()->IsActiveSelf();
+  EXPECT_EQ(static_cast<int>(shown), Logic()->playerStage_1->life_cur);
+}
+
+TEST_F(BattleBridge, ViewsFollowTheirObjectsThroughForcedRollbacks) {
+  PlayTo(1);
+  ASSERT_NE(Inst(), nullptr);
+  int rollbacks = 0, bullets_hidden = 0;
+  for (int32_t t = 1; t < 400 && Inst()->tickPlay; ++t) {
+    if (t % 3 == 0) Summon();
+    PlayTo(t + 1);
+    ExpectViewsMatchLogic("tick " + std::to_string(t), true);
+    if (t % 27 != 0 || Inst()->TICK_SAVE_SNAP < 0) continue;
+    const QVPool_KeepSet before = InUse("SF_BulletObj_EngineView");
+    ASSERT_TRUE(Inst()->RollBack_Snap());
+    ++rollbacks;
+    ExpectViewsMatchLogic("after the rollback at tick " + std::to_string(t), false);
+    const QVPool_KeepSet after = InUse("SF_BulletObj_EngineView");
+    for (const QV_ObjectId& id : before) bullets_hidden += after.count(id) == 0;
+    if (HasFailure()) return;
+  }
+  EXPECT_GE(rollbacks, 10);
+  EXPECT_GT(digests_.size(), 300u);
+  EXPECT_GT(bullets_hidden, 0) << "bullets made after a snapshot were flying at some rollback";
+  EXPECT_EQ(mismatch_, -1) << "a replayed tick differs from its first play";
+}
+
+TEST_F(BattleBridge, AMergeUndoneByARollbackSeatsTheDraggedOrbsViewAgain) {
+  PlayTo(1);
+  SF_PlayerStage* p = Logic()->playerStage_1.get();
+  SF_Area_SlotSet* board = p->slotSet;
+  SF_Unit_Guard* a = nullptr;
+  SF_Unit_Guard* b = nullptr;
+  for (int32_t t = 1; t < 300 && !a; ++t) {
+    Summon();
+    PlayTo(t + 1);
+    if (Inst()->Tick % 20 != 1) continue;  // just after a snapshot
+    std::vector<SF_Unit_Guard*> on = board->Get_AllOrb(16);
+    for (size_t i = 0; i < on.size() && !a; ++i)
+      for (size_t k = i + 1; k < on.size() && !a; ++k)
+        if (on[i]->Check_EqOrb(on[k], true)) a = on[i], b = on[k];
+  }
+  ASSERT_NE(a, nullptr) << "no two equal orbs";
+  const int32_t snap = Inst()->TICK_SAVE_SNAP;
+  const int32_t seat = board->Find_Idx(a);
+  auto* ae = dynamic_cast<SF_Unit_Guard_Engine*>(a);
+  QV_GameObject* a_view = ae->view->GetGameObject();
+  QV_Transform* seat_tr = bridge_->lt_PLAYER_VIEW_GROUP[0].view_slotSet->lt_SLOT[static_cast<size_t>(seat)].go_chr_img->GetTransform();
+  ASSERT_EQ(seat_tr->GetChild(0)->GetGameObject(), a_view);
+
+  Inst()->qv_SF_UserIO->Send_InputData(std::make_unique<SF_UserInput_OrbDragStart>(a->localID));
+  PlayTo(Inst()->Tick + 1);
+  Inst()->qv_SF_UserIO->Send_InputData(std::make_unique<SF_UserInput_OrbDragEnd>(a->localID, b->localID));
+  PlayTo(Inst()->Tick + 2);
+  ASSERT_EQ(Inst()->TICK_SAVE_SNAP, snap);
+  ASSERT_EQ(board->Get_Guard(seat), nullptr) << "the drop merged";
+  EXPECT_EQ(seat_tr->ChildCount(), 0u);
+  EXPECT_FALSE(a_view->IsActiveSelf());
+
+  ASSERT_TRUE(Inst()->RollBack_Snap());
+  EXPECT_EQ(board->Get_Guard(seat), a);
+  ASSERT_EQ(seat_tr->ChildCount(), 1u);
+  EXPECT_EQ(seat_tr->GetChild(0)->GetGameObject(), ae->view->GetGameObject());
+  EXPECT_TRUE(ae->view->GetGameObject()->IsActiveSelf());
+  ExpectViewsMatchLogic("after the rollback", false);
+}
+
+// The rollback goes to the only snapshot, made before any orb stood on the board: no bullet was
+// saved, so the rollback registers no bullet view, and still none may stay.
+TEST_F(BattleBridge, ARollbackToASnapshotWithoutBulletsHidesEveryBulletView) {
+  const int32_t saved = G::SAVE_SNAP_COUNT;
+  G::SAVE_SNAP_COUNT = 100000;
+  PlayTo(1);
+  for (int32_t t = 1; t < 200 && InUse("SF_BulletObj_EngineView").empty(); ++t) {
+    Summon();
+    PlayTo(t + 1);
+  }
+  ASSERT_FALSE(InUse("SF_BulletObj_EngineView").empty());
+  ASSERT_EQ(Inst()->TICK_SAVE_SNAP, 0);
+  ASSERT_TRUE(Inst()->RollBack_Snap());
+  G::SAVE_SNAP_COUNT = saved;
+  EXPECT_TRUE(InUse("SF_BulletObj_EngineView").empty());
+  for (const auto& c : QVPool::g_pool_global->Find_Mng_Obj("SF_BulletObj_EngineView")->m_ltAllocObj)
+    EXPECT_FALSE(c->IsActiveSelf());
+  ExpectViewsMatchLogic("after the rollback", false);
+}
+
+}  // namespace
