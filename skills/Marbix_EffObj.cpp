@@ -34,6 +34,13 @@ void Notice_One(QV_TagTrigger_Act_Marbix* act, QV_TagTrigger_Owner* owner, T trg
   TM::Call_Notice_Normal_Simple(act, owner, trg, val_i, std::move(val_fb));
 }
 
+// Arrow, toxic and acid keep their reference act's name, which the spawn limit does not count.
+// Carrying the reference act's points, they are among the acts its spawn function runs on; were
+// they to spawn too, every raising of the point would double their number. They spawn nothing.
+void No_Spawn(QV_CallTable& c) {
+  c.Add("add_eff_obj", [](QV_Callable&, const QV_CallArgs&) {});
+}
+
 }  // namespace
 
 // ---- factory
@@ -154,6 +161,15 @@ void eff_obj_enemy_emp::Place_Orbs(SF_PlayerStage* player, MARBIX_TRIGGER_REG ke
 }
 
 // ---- arrow
+
+const QV_CallTable& eff_obj_skill_arrow::CallTable() {
+  static const QV_CallTable t = [] {
+    QV_CallTable c(&QV_TagTrigger_Act_Marbix::CallTable());
+    No_Spawn(c);
+    return c;
+  }();
+  return t;
+}
 
 void eff_obj_skill_arrow::OnStart() {
   arg_num_repeat = cur_fire_count = 0;
@@ -485,6 +501,7 @@ const QV_CallTable& eff_obj_repeat_damage::CallTable() {
   static const QV_CallTable t = [] {
     QV_CallTable c(&QV_TagTrigger_Act_Marbix::CallTable());
     c.Method<A>("Repeat_Damage", &A::Repeat_Damage);
+    No_Spawn(c);
     return c;
   }();
   return t;

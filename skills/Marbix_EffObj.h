@@ -71,6 +71,7 @@ class eff_obj_skill_arrow : public QV_TagTrigger_Act_Marbix {
   int32_t cur_fire_count = 0;
   QV_SFWU_Float_ByInt fb_damage_fix;
 
+  QV_CALL_TABLE()
   int32_t OnClassID() override { return CID_EffObj::eff_obj_skill_arrow; }
   void OnStart() override;
   QV_SNAP_CLASS(eff_obj_skill_arrow)
@@ -181,6 +182,8 @@ class eff_obj_repeat_damage : public QV_TagTrigger_Act_Marbix_Enemy {
   void OnDigest(QV_Digest& d) override;
   void OnInit_Set_RefAct() override;
   void OnReg(QV_TagTrigger_Owner* _owner, bool other) override;
+  // Runs by its timer only: a reaction to the copied points would run the spawn function again.
+  void OnTrigger(int32_t trigger, Marbix_DicArg* dic_arg) override { (void)trigger, (void)dic_arg; }
   void Repeat_Damage(const QV_CallArgs& args);
 
  protected:
