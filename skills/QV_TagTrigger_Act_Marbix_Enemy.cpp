@@ -24,7 +24,8 @@ void QV_TagTrigger_Act_Marbix_Enemy::Copy_Snap(QV_SC_BaseObj* t) {
 }
 
 void QV_TagTrigger_Act_Marbix_Enemy::OnReg(QV_TagTrigger_Owner* _owner, bool other) {
-  if (auto* o = dynamic_cast<QV_TagTrigger_Owner_Marbix_Enemy*>(_owner)) enemy = o->enemy;
+  auto* o = dynamic_cast<QV_TagTrigger_Owner_Marbix_Enemy*>(_owner);
+  enemy = o ? o->enemy : nullptr;
   QV_TagTrigger_Act_Marbix::OnReg(_owner, other);
 }
 

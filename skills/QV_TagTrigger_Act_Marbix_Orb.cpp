@@ -109,9 +109,10 @@ void QV_TagTrigger_Act_Marbix_Orb::Copy_Snap(QV_SC_BaseObj* t) {
   owner_Marbix_Orb = static_cast<QV_TagTrigger_Act_Marbix_Orb*>(t)->owner_Marbix_Orb;
 }
 
-// Placements on other owners do not come through here, so the act keeps its own orb.
+// Placements on other owners do not come through here, so the act keeps its own orb; on an owner
+// that is not an orb's the act has no orb.
 void QV_TagTrigger_Act_Marbix_Orb::OnReg(QV_TagTrigger_Owner* _owner, bool other) {
-  if (auto* o = dynamic_cast<QV_TagTrigger_Owner_Marbix_Orb*>(_owner)) owner_Marbix_Orb = o;
+  owner_Marbix_Orb = dynamic_cast<QV_TagTrigger_Owner_Marbix_Orb*>(_owner);
   QV_TagTrigger_Act_Marbix::OnReg(_owner, other);
 }
 

@@ -228,6 +228,23 @@ TEST_F(OrbFunctions, ManaFunctionsAddTheirAmountAndNotifyIt) {
   }
 }
 
+TEST_F(OrbFunctions, OnTheHostSideFunctionsChangeTheBattleAlikeAndSendNoNotice) {
+  for (bool host : {false, true}) {
+    Start(_SF_GAME_MODE::Single);
+    SF_Unit_Guard* g = Orb(Skill("func_mining", T::update_orb_level, {{"arg_num_mana", {"6"}}}), 0);
+    SF_Unit_Guard* h = Orb(Skill("func_hammer", T::damage_add, {{"arg_per", {"10"}}}), 1, 0, 1);
+    SF_Unit_Enemy* e = Enemy(1000, 3);
+    const int32_t cost = w->p1->cost_cur;
+    QV_SFW_Global::MAIN_HOST = host;
+    Raise(g, T::update_orb_level);
+    const Marbix_DicArg a = Raise(h, T::damage_add, With(E::HIT_ENEMY, e));
+    QV_SFW_Global::MAIN_HOST = false;
+    EXPECT_EQ(w->p1->cost_cur - cost, 6) << host;
+    EXPECT_EQ(Int(a, E::damage_add), 100) << host;
+    EXPECT_EQ(notices(), host ? 0u : 2u) << host;
+  }
+}
+
 TEST_F(OrbFunctions, VampireFireShootsOneExtraVolley) {
   SF_Unit_Guard* g = Orb(Skill("func_vampire_fire", T::update_orb_level), 0);
   Enemy(60);
