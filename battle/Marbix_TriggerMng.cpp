@@ -160,6 +160,22 @@ void Marbix_TriggerMng::Call_Notice_Normal(_MARBIX_TRIGGER_NOTICE* notice) {
   dlg_Notice_Trigger_Normal(*notice);
 }
 
+void Marbix_TriggerMng::Call_Notice_Normal_Simple(QV_TagTrigger_Act_Marbix* act) {
+  if (QV_SFW_Global::MAIN_HOST) return;
+  _MARBIX_TRIGGER_NOTICE n;
+  n.act = act;
+  Call_Notice_Normal(&n);
+}
+
+void Marbix_TriggerMng::Call_Notice_Normal_Simple(QV_TagTrigger_Act_Marbix* act,
+                                                  const std::map<std::string, Marbix_ArgVal>& dic_arg) {
+  if (QV_SFW_Global::MAIN_HOST) return;
+  _MARBIX_TRIGGER_NOTICE n;
+  n.act = act;
+  n.dic = dic_arg;
+  Call_Notice_Normal(&n);
+}
+
 void Marbix_TriggerMng::Call_Notice_Normal_Simple(QV_TagTrigger_Act_Marbix* act, QV_TagTrigger_Owner* owner,
                                                   MARBIX_TRIGGER_REG trg, int32_t val_i,
                                                   std::optional<QV_SFWU_Float_ByInt> val_fb) {

@@ -44,8 +44,13 @@ class _MARBIX_TRIGGER_NOTICE {
 class Marbix_TriggerMng {
  public:
   using Dlg_Notice_Trigger_Normal = std::function<void(_MARBIX_TRIGGER_NOTICE& notice)>;
+  using Dlg_Notice_Trigger =
+      std::function<void(int32_t state, QV_TagTrigger_Act_Marbix* act, const std::string& str_func,
+                         const std::vector<QV_TagTrigger_Owner*>& lt_other, const std::map<std::string, Marbix_ArgVal>& dic)>;
 
   SF_MarbixLogicFrame* logic = nullptr;
+  // The older notice form; nothing in the battle installs or calls it.
+  static inline Dlg_Notice_Trigger dlg_Notice_Trigger;
   static inline Dlg_Notice_Trigger_Normal dlg_Notice_Trigger_Normal;
 
   static Marbix_DicArg& Exec_Arg_SetObj(MARBIX_EVENT_ARG evt, QV_Object* obj, Marbix_DicArg& dic);
@@ -74,6 +79,10 @@ class Marbix_TriggerMng {
   QV_TagTrigger_Act_Marbix* inst_eff_obj(const std::string& str);
 
   static void Call_Notice_Normal(_MARBIX_TRIGGER_NOTICE* notice);
+  // Client only (nothing is built on the host side): {state 1, act}.
+  static void Call_Notice_Normal_Simple(QV_TagTrigger_Act_Marbix* act);
+  // Client only: {state 1, act} with the named values.
+  static void Call_Notice_Normal_Simple(QV_TagTrigger_Act_Marbix* act, const std::map<std::string, Marbix_ArgVal>& dic_arg);
   // Client only: {state 1, act} with one entry.
   static void Call_Notice_Normal_Simple(QV_TagTrigger_Act_Marbix* act, QV_TagTrigger_Owner* owner,
                                         MARBIX_TRIGGER_REG trg, int32_t val_i,

@@ -6,7 +6,10 @@
 #include "battle/Marbix_TriggerMng.h"
 #include "battle/QV_TagTrigger_Owner_Marbix.h"
 #include "battle/SF_MarbixLogicFrame.h"
+#include "battle/SF_Area_StageGround.h"
 #include "battle/SF_BattleDigest.h"
+#include "battle/SF_PlayerStage.h"
+#include "battle/SF_Unit_Enemy.h"
 #include "syncframe/QV_SC_Pool_Inst.h"
 #include "syncframe/QV_SFW_Global.h"
 #include "syncframe/QV_SFW_Inst.h"
@@ -392,8 +395,36 @@ void QV_TagTrigger_Act_Marbix::add_eff_obj(const QV_CallArgs& param_arg) {
 
 void QV_TagTrigger_Act_Marbix::create_enemy_obj(const QV_CallArgs& args) {
   (void)args;
-  // Spawning enemies from a skill needs the ground's wave units; not built yet (logged, nothing).
-  QV_SFW_Global::LogMsg(true, "create_enemy_obj : not available : " + GetRegName());
+  SF_PlayerStage* stage = owner_Marbix ? owner_Marbix->player : nullptr;
+  if (stage && Get_Arg("arg_target", 0) == "other")
+    stage = stage->logic ? stage->logic->Get_PlayerStage_Other(stage) : nullptr;
+  if (!stage || !stage->stageGround) return;
+  SF_Unit_Enemy* enemy = stage->stageGround->InstEnemy("Unit_Enemy_Noraml");
+  if (!enemy) return;
+  enemy->Add_HP_Per();
+  const QV_SFWU_Float_ByInt per = Get_ArgFloat("arg_per_scale_hp", 0, false);
+  if (per.GetSrcVal() > 0) enemy->Add_HP_Per_User(per);
+  const std::string name = Get_Arg("arg_enemy_eff_obj", 0);
+  if (!name.empty() && logic && logic->triggerMng) {
+    QV_TagTrigger_Act_Marbix* eff = logic->triggerMng->inst_eff_obj(name);
+    QV_TagTrigger_Owner_Marbix_Enemy* eo = enemy->trigger_owner_enemy.get();
+    if (eff) {
+      try {
+        eff->OnInit_Set_RefAct();
+        eff->ref_act_src = this;
+        eff->reg_name = name;
+        eo->Reg_Act(eff, false, 0);
+      } catch (const std::exception& e) {
+        // As with add_eff_obj: the object is taken off the enemy or goes back to its pool.
+        const bool removed = eff->owner == eo && eo->Remove_Act(eff);
+        if (!removed && eff->pool_inst) eff->pool_inst->EndReturn_Inst(eff);
+        QV_SFW_Global::LogMsg(true, e.what());
+        QV_SFW_Global::LogMsg(true, "create_enemy_obj");
+        QV_SFW_Global::LogMsg(true, GetRegName());
+      }
+    }
+  }
+  enemy->Update_Inf();
 }
 
 void QV_TagTrigger_Act_Marbix::Wait_Remove(const QV_CallArgs& args) {

@@ -224,3 +224,62 @@ TEST_F(SkillTest, TableFunctionNamesReachOnlyRegisteredFunctions) {
 }
 
 }  // namespace
+
+namespace {
+
+// The simple notice forms reach the installed hook on a client only, and without a hook they are
+// dropped.
+TEST(SkillNotice, SimpleFormsReachTheHookOnClientsOnly) {
+  SF_LocalTest_Global::Ensure();
+  QV_TagTrigger_Act_Marbix act;
+  QV_TagTrigger_Owner owner;
+  std::vector<_MARBIX_TRIGGER_NOTICE> got;
+  struct Form {
+    const char* what;
+    std::function<void()> send;
+    size_t entries;
+    size_t values;
+  };
+  const std::map<std::string, Marbix_ArgVal> mana = {{"Add_Cost", int32_t{3}}};
+  const Form forms[] = {
+      {"act", [&] { Marbix_TriggerMng::Call_Notice_Normal_Simple(&act); }, 0, 0},
+      {"act and values", [&] { Marbix_TriggerMng::Call_Notice_Normal_Simple(&act, mana); }, 0, 1},
+      {"act and entry",
+       [&] { Marbix_TriggerMng::Call_Notice_Normal_Simple(&act, &owner, T::state_atk, 0, QV_SFWU_Float_ByInt(2)); }, 1, 0}};
+  const bool host = QV_SFW_Global::MAIN_HOST;
+  for (const Form& f : forms) {
+    Marbix_TriggerMng::dlg_Notice_Trigger_Normal = nullptr;
+    QV_SFW_Global::MAIN_HOST = false;
+    f.send();  // no hook: dropped
+    Marbix_TriggerMng::dlg_Notice_Trigger_Normal = [&](_MARBIX_TRIGGER_NOTICE& n) {
+      _MARBIX_TRIGGER_NOTICE c;
+      c.state = n.state;
+      c.act = n.act;
+      c.dic = n.dic;
+      if (n.lt_MARBIX_TRIGGER_NOTICE_Inst) c.lt_MARBIX_TRIGGER_NOTICE_Inst = std::make_unique<std::vector<_MARBIX_TRIGGER_NOTICE_Inst>>(*n.lt_MARBIX_TRIGGER_NOTICE_Inst);
+      got.push_back(std::move(c));
+    };
+    QV_SFW_Global::MAIN_HOST = true;
+    f.send();
+    EXPECT_TRUE(got.empty()) << f.what;
+    QV_SFW_Global::MAIN_HOST = false;
+    f.send();
+    ASSERT_EQ(got.size(), 1u) << f.what;
+    EXPECT_EQ(got[0].state, 1) << f.what;
+    EXPECT_EQ(got[0].act, &act) << f.what;
+    EXPECT_EQ(got[0].lt_MARBIX_TRIGGER_NOTICE_Inst ? got[0].lt_MARBIX_TRIGGER_NOTICE_Inst->size() : 0u, f.entries) << f.what;
+    EXPECT_EQ(got[0].dic.size(), f.values) << f.what;
+    if (f.entries) {
+      const _MARBIX_TRIGGER_NOTICE_Inst& e = got[0].lt_MARBIX_TRIGGER_NOTICE_Inst->front();
+      EXPECT_EQ(e.owner, &owner);
+      EXPECT_EQ(e.trg, T::state_atk);
+      ASSERT_TRUE(e.val_fb.has_value());
+      EXPECT_EQ(e.val_fb->GetSrcVal(), QV_SFWU_Float_ByInt(2).GetSrcVal());
+    }
+    got.clear();
+  }
+  Marbix_TriggerMng::dlg_Notice_Trigger_Normal = nullptr;
+  QV_SFW_Global::MAIN_HOST = host;
+}
+
+}  // namespace

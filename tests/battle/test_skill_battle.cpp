@@ -32,6 +32,7 @@ class StateObj : public QV_TagTrigger_Act_Marbix {
 };
 
 struct SkillBattle : ::testing::Test {
+  SF_CSV_ENEMY_OBJ spawn_row;  // outlives every world that refers to it
   std::unique_ptr<bt::World> w;
   void SetUp() override {
     QV_SC_ClassFactory_Marbix::dlg_NewInst_Skill = [](int32_t id) -> std::unique_ptr<QV_SC_BaseObj> {
@@ -140,6 +141,83 @@ TEST_F(SkillBattle, AFailedSpawnReleasesTheGuardAndReturnsTheObject) {
   StateObj::fail = false;
   Hit(g, e);  // nothing is stuck: the next hit spawns
   EXPECT_EQ(LiveStateObjs(), 1u);
+}
+
+// The enemy-spawning table function, on the player's own ground or the opponent's, with and
+// without a hit-point scale and an effect object that rides on the new enemy.
+TEST_F(SkillBattle, CreateEnemyObjSpawnsOnTheNamedGroundWithItsScaleAndEffectObject) {
+  struct Case {
+    const char* target;
+    const char* scale;
+    const char* eff;
+    bool other;
+    int32_t hp;  // the row's 60
+  };
+  const Case cases[] = {{"self", "", "", false, 60},
+                        {"other", "50", "", true, 90},
+                        {"self", "0", "eff_obj_state", false, 60}};
+  nlohmann::json rows = nlohmann::json::array();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string n = "Spawn" + std::to_string(i);
+    auto row = [&](const char* arg_name, const std::string& a) {
+      if (!a.empty()) rows.push_back({{"part", "Marbix"}, {"name", n}, {"arg_name", arg_name}, {"game_mode", "0"}, {"arg_1", a}});
+    };
+    row("trigger", "init");
+    row("func", "create_enemy_obj");
+    row("arg_target", cases[i].target);
+    row("arg_per_scale_hp", cases[i].scale);
+    row("arg_enemy_eff_obj", cases[i].eff);
+  }
+  nlohmann::json defs = nlohmann::json::array();
+  for (size_t i = 0; i < std::size(cases); ++i)
+    defs.push_back({{"id", 9300 + static_cast<int32_t>(i)}, {"part", "Marbix"}, {"name", "Spawn" + std::to_string(i)}});
+  Marbix_SkillData::Load({{"csv_skill_define", defs}, {"csv_skill_arg", rows}});
+
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    w = std::make_unique<bt::World>(7, _SF_GAME_MODE::VS);
+    // The function asks for the wave unit whose row names this template.
+    spawn_row = *w->Row(1);
+    spawn_row.Template = "Unit_Enemy_Noraml";
+    for (SF_PlayerStage* p : {w->p1, w->p2}) p->stageGround->lt_WaveInfo_Unit.front()->csv = &spawn_row;
+    SF_PlayerStage* on = c.other ? w->p2 : w->p1;
+    SF_PlayerStage* off = c.other ? w->p1 : w->p2;
+    const auto* tmpl = *Marbix_SkillData::Find_Skill_Define(9300 + static_cast<int32_t>(i))
+                            ->dic_skill_unit_act.Find("Marbix_Spawn" + std::to_string(i) + "_0");
+    QV_TagTrigger_Act_Marbix* act = w->logic->triggerMng->inst_eff_obj("");
+    act->Copy(*tmpl);
+    w->p1->trigger_owner->Reg_Act(act, false, 0);  // reacts at init: spawns now
+    ASSERT_EQ(on->stageGround->GetEnemyLiveAll_Count(), 1) << i;
+    EXPECT_EQ(off->stageGround->GetEnemyLiveAll_Count(), 0) << i;
+    SF_Unit_Enemy* e = on->stageGround->GetEnemyLiveAll().front();
+    EXPECT_EQ(e->csv, &spawn_row) << i;
+    EXPECT_EQ(e->csv_inst.HP, c.hp) << i;
+    const std::vector<QV_TagTrigger_Owner::Act*> riders = e->trigger_owner_enemy->Find_Trigger(0);
+    if (*c.eff) {
+      ASSERT_EQ(e->trigger_owner_enemy->Count_Act_Type("eff_obj_state"), 1) << i;
+      auto* eff = dynamic_cast<QV_TagTrigger_Act_Marbix*>(riders.front());
+      ASSERT_NE(eff, nullptr);
+      EXPECT_EQ(eff->OnClassID(), CID::eff_obj_state);
+      EXPECT_EQ(eff->ref_act_src, act);
+    } else {
+      EXPECT_TRUE(riders.empty()) << i;
+    }
+    w.reset();
+  }
+  w = std::make_unique<bt::World>(7);
+}
+
+// Without a wave unit of that template nothing is spawned and the reason is logged.
+TEST_F(SkillBattle, CreateEnemyObjWithoutTheTemplateSpawnsNothing) {
+  const auto* tmpl = *Marbix_SkillData::Find_Skill_Define(105)->dic_skill_unit_act.Find("Marbix_Summon_0");
+  w = std::make_unique<bt::World>(7, _SF_GAME_MODE::VS);
+  QV_TagTrigger_Act_Marbix* act = w->logic->triggerMng->inst_eff_obj("");
+  act->Copy(*tmpl);
+  w->p1->trigger_owner->Reg_Act(act, false, 0);
+  QV_LogCapture cap;
+  act->create_enemy_obj({});
+  EXPECT_TRUE(cap.Contains("NotFound : Unit_Enemy_Noraml"));
+  EXPECT_EQ(w->p2->stageGround->GetEnemyLiveAll_Count(), 0);
 }
 
 }  // namespace

@@ -258,7 +258,12 @@ TEST(Sync, WithSkillsActiveRollbacksMatchTheStraightRun) {
     EXPECT_GT(acts, 0) << seed;
     EXPECT_GT(held, 0) << seed;
     b.End();
-    ExpectSameRun(straight, PlayWith(o, Mode::None), "again");
+    // Notices go to the presentation only: a client with the hook installed plays the same.
+    int32_t notices = 0;
+    Marbix_TriggerMng::dlg_Notice_Trigger_Normal = [&notices](_MARBIX_TRIGGER_NOTICE&) { ++notices; };
+    ExpectSameRun(straight, PlayWith(o, Mode::None), "again, with the notice hook");
+    Marbix_TriggerMng::dlg_Notice_Trigger_Normal = nullptr;
+    EXPECT_GT(notices, 0) << seed;
     for (Mode m : {Mode::Every20, Mode::EveryTick}) {
       const Battle::Result r = PlayWith(o, m);
       ExpectSameRun(straight, r, "seed " + std::to_string(seed) + (m == Mode::Every20 ? " every 20" : " every tick"));
