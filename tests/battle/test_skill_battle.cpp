@@ -220,4 +220,67 @@ TEST_F(SkillBattle, CreateEnemyObjWithoutTheTemplateSpawnsNothing) {
   EXPECT_EQ(w->p2->stageGround->GetEnemyLiveAll_Count(), 0);
 }
 
+// Target rows resolved for an act on the orb of slot 5: own and opposing orbs with no count, a
+// count, more than stand and all; enemies; the hit enemy; neighbours; and the radius searches.
+TEST_F(SkillBattle, TargetRowsAndRadiusSearchesNameTheirOwners) {
+  w = std::make_unique<bt::World>(7, _SF_GAME_MODE::VS);
+  std::map<int32_t, SF_Unit_Guard*> g;
+  for (int32_t slot : {1, 4, 5, 6, 9, 12}) g[slot] = w->Place(w->p1, 0, slot);
+  SF_Unit_Guard* o1 = w->Place(w->p2, 0, 2);
+  SF_Unit_Guard* o2 = w->Place(w->p2, 0, 3);
+  SF_Unit_Enemy* e1 = w->Spawn(w->p1);
+  SF_Unit_Enemy* e2 = w->Spawn(w->p1);
+  SF_Unit_Enemy* e3 = w->Spawn(w->p2);
+  QV_TagTrigger_Act_Marbix* act = w->logic->triggerMng->inst_eff_obj("");
+  act->Set_RegName("targets");
+  g[5]->trigger_owner_orb->Reg_Act(act, false, 0);
+  using Owners = std::vector<QV_TagTrigger_Owner*>;
+  auto of = [](std::initializer_list<SF_UnitBase*> units) {
+    Owners out;
+    for (SF_UnitBase* u : units) out.push_back(u->trigger_owner);
+    return out;
+  };
+  Marbix_DicArg hit;
+  Marbix_TriggerMng::Exec_Arg_SetObj(MARBIX_EVENT_ARG::HIT_ENEMY, e2, hit);
+  struct Case {
+    std::vector<std::string> row;
+    const Marbix_DicArg* dic;
+    Owners want;
+  };
+  const Owners all_mine = of({g[1], g[4], g[5], g[6], g[9], g[12]});
+  const Case cases[] = {
+      {{"self", "orb"}, nullptr, of({g[1]})},
+      {{"self", "orb", "x"}, nullptr, of({g[1]})},
+      {{"self", "orb", "3"}, nullptr, of({g[1], g[4], g[5]})},
+      {{"self", "orb", "9"}, nullptr, all_mine},
+      {{"self", "orb", "-1"}, nullptr, all_mine},
+      {{"other", "orb", "-1"}, nullptr, of({o1, o2})},
+      {{"self", "enemy"}, nullptr, of({e1, e2})},
+      {{"other", "enemy"}, nullptr, of({e3})},
+      {{"self", "bullet"}, nullptr, {}},
+      {{"hit_enemy"}, &hit, of({e2})},
+      {{"hit_enemy"}, nullptr, {}},
+      {{"orb_Neighb"}, nullptr, of({g[4], g[6], g[1], g[9]})},
+      {{"orb_Neighb_self"}, nullptr, of({g[4], g[6], g[1], g[9], g[5]})},
+      {{"nope"}, nullptr, {}},
+  };
+  for (const Case& c : cases) {
+    QV_TagTrigger_Util_ScriptRow_Marbix row;
+    row.lt_arg = c.row;
+    EXPECT_EQ(Marbix_TriggerMng::Get_Targets(act, &row, c.dic), c.want) << c.row[0] << " " << (c.row.size() > 1 ? c.row[1] : "");
+  }
+  EXPECT_TRUE(Marbix_TriggerMng::Get_Targets(act, nullptr, &hit).empty());
+
+  e1->coord2D.Set(0, 0);
+  e2->coord2D.Set(100, 0);
+  const QV_SFWU_Coord2D base(0, 0);
+  using CID2 = QV_SC_CLASSID_Marbix;
+  EXPECT_EQ(Marbix_TriggerMng::Get_Target_ByRadius(w->p1, base, 0, CID2::SF_Unit_Enemy), of({e1}));
+  EXPECT_EQ(Marbix_TriggerMng::Get_Target_ByRadius(w->p1, base, 9999, CID2::SF_Unit_Enemy), of({e1}));
+  EXPECT_EQ(Marbix_TriggerMng::Get_Target_ByRadius(w->p1, base, 10000, CID2::SF_Unit_Enemy), of({e1, e2}));
+  EXPECT_EQ(Marbix_TriggerMng::Get_Target_ByRadius(w->p1, g[5]->coord2D, 0, CID2::SF_Unit_Guard), of({g[5]}));
+  EXPECT_EQ(Marbix_TriggerMng::Get_Target_ByRadius(w->p1, g[5]->coord2D, INT32_MAX, CID2::SF_Unit_Guard), all_mine);
+  EXPECT_TRUE(Marbix_TriggerMng::Get_Target_ByRadius(w->p1, base, INT32_MAX, CID2::SF_BulletObj).empty());
+}
+
 }  // namespace
