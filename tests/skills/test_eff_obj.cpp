@@ -238,8 +238,8 @@ TEST_F(EffBattle, MoonAndSunHoldWhileAListedNumberOfOrbsCarryThem) {
       const Marbix_GameBuffValue& b = *orbs[0]->trigger_owner_orb->buff_value;
       EXPECT_EQ(b.Get_State_Value_Float(T::state_atk).GetSrcVal(), on ? 100 : 0) << c.eff << " with " << n;
       EXPECT_EQ(b.Get_State_Value_Float(T::state_atk_speed).GetSrcVal(), on ? 200 : 0) << c.eff << " with " << n;
-      if (c.fixed_point) EXPECT_EQ(b.Get_State_Value_Float(c.key).GetSrcVal(), on ? 40 : 0) << c.eff << " with " << n;
-      else EXPECT_EQ(b.Get_State_Value_Int(c.key), on ? 1 : 0) << c.eff << " with " << n;
+      const int64_t v = c.fixed_point ? b.Get_State_Value_Float(c.key).GetSrcVal() : b.Get_State_Value_Int(c.key);
+      EXPECT_EQ(v, on ? (c.fixed_point ? 40 : 1) : 0) << c.eff << " with " << n;
     }
   }
 }
