@@ -88,6 +88,12 @@ void QV_TagTrigger_Owner_Marbix::ExecFunc(const QV_TagTrigger_Util_ScriptRow_Mar
                                           const QV_CallArgs& params_arg, MARBIX_TRIGGER_REG trg) {
   if (!row_func) return;
   const std::vector<Act*> acts = Find_Trigger(ToInt(trg));
+  // The calling act waits on this point only where it was placed: nothing here runs it.
+  if (acts.empty() && !params_arg.empty()) {
+    QV_SFW_Global::LogMsg(false, "Warning : OnTrigger : no act at " + std::string(SF_EnumName(trg)) + " : " +
+                                     row_func->func_name);
+    return;
+  }
   for (Act* a : acts)
     if (auto* m = dynamic_cast<QV_TagTrigger_Act_Marbix*>(a)) m->ExecFunc_Self(row_func->func_name, params_arg, trg);
 }

@@ -223,6 +223,33 @@ TEST_F(SkillTest, TableFunctionNamesReachOnlyRegisteredFunctions) {
   }
 }
 
+// A raised point runs the calling act's function on every act of its owner at that point; a
+// placed act raised where it was placed finds none at home and runs nothing.
+TEST_F(SkillTest, ARaisedFunctionRunsOnEveryActOfTheOwnerAtThePoint) {
+  const auto* tpl = Template(9501, "Each", {R("trigger", {"hit_enemy"}), R("func", {"count_func"})});
+  ASSERT_NE(tpl, nullptr);
+  CountAct a, b;
+  QV_TagTrigger_Owner_Marbix home, other;
+  a.Copy(*tpl);
+  b.Copy(*tpl);
+  b.Set_RegName("Each_b");
+  home.Reg_Act(&a, false, 0);
+  home.Reg_Act(&b, false, 0);
+  home.Call_Trigger(T::hit_enemy);
+  EXPECT_EQ(a.runs, 2);  // once as the caller, once for b
+  EXPECT_EQ(b.runs, 2);
+
+  a.other_trigger = ToInt(T::orb_shot);
+  home.Reg_Act_Other(&a, &other, 0);
+  QV_LogCapture cap;
+  SF_LocalTest_Global::log_info = true;  // the warning is a notice
+  other.Call_Trigger(T::orb_shot);
+  SF_LocalTest_Global::log_info = false;
+  EXPECT_EQ(a.runs + b.runs, 4);
+  EXPECT_TRUE(cap.Contains("Warning : OnTrigger : no act at orb_shot : count_func"));
+  home.Remove_All();
+}
+
 }  // namespace
 
 namespace {
