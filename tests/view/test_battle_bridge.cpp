@@ -13,6 +13,7 @@
 #include "battle/SF_Marbix_Records.h"
 #include "battle/SF_Marbix_RelayClient.h"
 #include "battle/SF_UserInput.h"
+#include "data/Web_Inventory.h"
 #include "engine/QV_Log.h"
 #include "engine/QV_MainLoop.h"
 #include "syncframe/QV_SC_Pool_Inst.h"
@@ -223,6 +224,139 @@ TEST_F(BattleBridge, ARollbackToASnapshotWithoutBulletsHidesEveryBulletView) {
   for (const auto& c : QVPool::g_pool_global->Find_Mng_Obj("SF_BulletObj_EngineView")->m_ltAllocObj)
     EXPECT_FALSE(c->IsActiveSelf());
   ExpectViewsMatchLogic("after the rollback", false);
+}
+
+}  // namespace
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "ui/QV_PopupSys.h"
+
+namespace {
+
+// A loopback port nobody listens on.
+int ClosedPort() {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+  close(s);
+  return ntohs(a.sin_port);
+}
+
+TEST(BattleBridgeNet, TheRelayConnectsOnTheSixthFixedStepAndGivesUpWithTheErrorPopupAfterFourRetries) {
+  QV_LogCapture log;
+  QV_MainLoop loop;
+  loop.SetFixedDeltaTime(0.1);
+  SF_BattleScene_Options opt;
+  opt.server_connect = true;
+  Marbix_Link_SFObj_Mono* bridge = Build_BattleScene(loop.Scene(), opt);
+  MarbixSF_Account::relay_server_addr = "127.0.0.1:" + std::to_string(ClosedPort());
+  for (int step = 1; step <= 6; ++step) {
+    loop.Step(0.1);
+    QV_SN_Connect_Relay_Client* conn = SF_Marbix_RelayClient::connect_Relay_Client;
+    ASSERT_NE(conn, nullptr);
+    EXPECT_EQ(conn->ip_port_str.empty(), step < 6) << "fixed step " << step;
+  }
+  EXPECT_FALSE(G::LOCAL_TEST);
+  ASSERT_NE(QV_SFW_Global_Marbix::inst_Marbix, nullptr);
+  EXPECT_EQ(bridge->logicFrame_Engine, QV_SFW_Global_Marbix::inst_Marbix->logic);
+
+  QV_GameObject* err = loop.Scene().Find("_QV_PopupSys")->GetTransform()->GetChild(0)->GetGameObject();
+  ASSERT_EQ(err->name, "PanelPopup_Error");
+  ASSERT_FALSE(err->IsActiveSelf());
+  QV_GameObject* waiting = bridge->view_MD_InGameStage->go_waiting.Get();
+  for (int i = 0; i < 400 && !err->IsActiveSelf(); ++i) {
+    loop.Step(0.1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_TRUE(err->IsActiveSelf()) << "the error popup opened";
+  EXPECT_FALSE(waiting->IsActiveSelf());
+  EXPECT_EQ(SF_Marbix_RelayClient::connect_Relay_Client->Get_TryReConnect(), 4);
+  EXPECT_TRUE(log.Contains("ReConnect Server.... 4"));
+}
+
+TEST(BattleBridgeStatics, TheMatchReplyIsCheckedBeforeItsEmailsAreSorted) {
+  MarbixSF_Account::user_inf_login.email = "me@example.com";
+  struct Case {
+    const char* what;
+    const char* reply;
+    bool ok;
+    const char* self;
+    const char* other;
+  };
+  const Case cases[] = {
+      {"both players", R"({"GamePlayGuid":"g","enter_user_email_list":["me@example.com","you@example.com"]})", true,
+       "me@example.com", "you@example.com"},
+      {"only the own e-mail leaves the other", R"({"GamePlayGuid":"g","enter_user_email_list":["me@example.com"]})", true,
+       "me@example.com", "old-other"},
+      {"the last other wins, non-texts skipped", R"({"GamePlayGuid":"g","enter_user_email_list":["a@x",7,"b@x"]})", true,
+       "old-self", "b@x"},
+      {"a list that is no array", R"({"GamePlayGuid":"g","enter_user_email_list":"me@example.com"})", false, "old-self",
+       "old-other"},
+      {"no game id", R"({"enter_user_email_list":["me@example.com","you@example.com"]})", false, "old-self", "old-other"},
+      {"a game id that is no text", R"({"GamePlayGuid":5,"enter_user_email_list":[]})", false, "old-self", "old-other"},
+      {"no object", R"(["me@example.com"])", false, "old-self", "old-other"},
+  };
+  for (const Case& c : cases) {
+    QV_LogCapture log;
+    Marbix_Link_SFObj_Mono::gameRoom_email_self = "old-self";
+    Marbix_Link_SFObj_Mono::gameRoom_email_other = "old-other";
+    EXPECT_EQ(Marbix_Link_SFObj_Mono::Set_EmailByGameRoom(nlohmann::json::parse(c.reply)), c.ok) << c.what;
+    EXPECT_EQ(Marbix_Link_SFObj_Mono::gameRoom_email_self, c.self) << c.what;
+    EXPECT_EQ(Marbix_Link_SFObj_Mono::gameRoom_email_other, c.other) << c.what;
+    EXPECT_EQ(log.Count(QV_LogLevel::Error), c.ok ? 0u : 1u) << c.what;
+  }
+}
+
+TEST(BattleBridgeStatics, DragonPictureNamesAndHitEffectsByElement) {
+  struct Case {
+    _SF_ORB_PROP_TYPE e;
+    int rarity;
+    const char* img;
+  };
+  for (const Case& c : {Case{_SF_ORB_PROP_TYPE::Fire, 0, "inv_ebl_Fire_01"}, Case{_SF_ORB_PROP_TYPE::Water, 9, "inv_ebl_Water_10"},
+                        Case{_SF_ORB_PROP_TYPE::Ice, 2, "inv_ebl_Ice_03"}}) {
+    Item_have_dragon_tbl d;
+    d.element = c.e;
+    d.rarity = c.rarity;
+    EXPECT_EQ(Marbix_Link_SFObj_Mono::Find_DragonImg(d), c.img);
+  }
+  QV_LogCapture log;
+  Item_have_dragon_tbl d;
+  d.element = _SF_ORB_PROP_TYPE::Fire;
+  EXPECT_EQ(Marbix_Link_SFObj_Mono::Find_DragonSpine_Inst(d), nullptr);
+  EXPECT_TRUE(log.Contains("Find_DragonSpine_Inst : dragon_Fire_1"));
+
+  // Element names ignore letter case; a name that is no element gives no entry.
+  _ORB_PROP_RES_INF* fire = Marbix_Link_SFObj_Mono::Find_ORB_PROP_RES_INF("fIRE");
+  ASSERT_NE(fire, nullptr);
+  EXPECT_EQ(Marbix_Link_SFObj_Mono::Find_ORB_PROP_RES_INF(_SF_ORB_PROP_TYPE::Fire, false), fire);
+  EXPECT_EQ(Marbix_Link_SFObj_Mono::Find_ORB_PROP_RES_INF(_SF_ORB_PROP_TYPE::Metal, false), nullptr);
+  EXPECT_EQ(Marbix_Link_SFObj_Mono::Find_ORB_PROP_RES_INF("Plasma"), nullptr);
+}
+
+TEST(BattleBridgeStatics, TheConfigurationIsReadOncePerProcess) {
+  QV_LogCapture log;
+  Marbix_Link_SFObj_Mono::Load_Config_Json();
+  EXPECT_EQ(_Config_Json_File::http_addr_front, "http://127.0.0.1:8080/");
+  EXPECT_EQ(_Config_Json_File::socket_addr, "http://127.0.0.1:8081/");
+  EXPECT_EQ(Marbix_Link_SFObj_Mono::j_dragon_res_spine_default, "dragon_Fire_1");
+  // Every element is listed; the hit effect resources are not in the package.
+  EXPECT_NE(Marbix_Link_SFObj_Mono::Find_ORB_PROP_RES_INF(_SF_ORB_PROP_TYPE::Normal, false), nullptr);
+  _Config_Json_File::http_addr_front = "changed";
+  const size_t lines = log.Lines().size();
+  Marbix_Link_SFObj_Mono::Load_Config_Json();
+  EXPECT_EQ(_Config_Json_File::http_addr_front, "changed");
+  EXPECT_EQ(log.Lines().size(), lines);
 }
 
 }  // namespace
