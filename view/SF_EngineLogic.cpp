@@ -387,6 +387,8 @@ bool SF_BulletObj_Engine::Save_Snap() {
 bool SF_BulletObj_Engine::RollBack_Snap() {
   SF_BulletObj::RollBack_Snap();
   RollBack_View(this);
+  // The bullet lives again: a view that was lingering after its end must not return itself.
+  if (auto* v = view.Get()) v->last_tick = false;
   return true;
 }
 void SF_BulletObj_Engine::Init(SF_UnitBase* _owner, SF_UnitBase* _target, int32_t _atk, bool _dir_hori) {

@@ -87,7 +87,12 @@ class BattleBridge : public ::testing::Test {
       auto* v = static_cast<QV_GameObject*>(QV_EngineObject::Resolve(id))->GetComponent<SF_BulletObj_EngineView>();
       EXPECT_TRUE(lingering_allowed && v->last_tick) << when << ": a bullet view without a bullet";
     }
-    for (const QV_ObjectId& id : bullets) EXPECT_EQ(InUse("SF_BulletObj_EngineView").count(id), 1u) << when;
+    for (const QV_ObjectId& id : bullets) {
+      EXPECT_EQ(InUse("SF_BulletObj_EngineView").count(id), 1u) << when;
+      // A live bullet's view is in play, never lingering towards its own return.
+      auto* v = static_cast<QV_GameObject*>(QV_EngineObject::Resolve(id))->GetComponent<SF_BulletObj_EngineView>();
+      EXPECT_FALSE(v->last_tick) << when << ": a live bullet's view lingers";
+    }
     for (int side = 0; side < 2; ++side) {
       SF_Area_SlotSet_EngineView* board = bridge_->lt_PLAYER_VIEW_GROUP[static_cast<size_t>(side)].view_slotSet.Get();
       SF_Area_SlotSet* logic = board->par;
@@ -151,13 +156,16 @@ TEST_F(BattleBridge, ViewsFollowTheirObjectsThroughForcedRollbacks) {
     if (t % 3 == 0) Summon();
     PlayTo(t + 1);
     ExpectViewsMatchLogic("tick " + std::to_string(t), true);
-    if (t % 27 != 0 || Inst()->TICK_SAVE_SNAP < 0) continue;
+    // Also just after the bullets of a snapshot ended, while their views linger.
+    if ((t % 27 != 0 && t % 20 > 1) || Inst()->TICK_SAVE_SNAP < 0) continue;
     const QVPool_KeepSet before = InUse("SF_BulletObj_EngineView");
     ASSERT_TRUE(Inst()->RollBack_Snap());
     ++rollbacks;
     ExpectViewsMatchLogic("after the rollback at tick " + std::to_string(t), false);
     const QVPool_KeepSet after = InUse("SF_BulletObj_EngineView");
     for (const QV_ObjectId& id : before) bullets_hidden += after.count(id) == 0;
+    Frame();
+    ExpectViewsMatchLogic("the frame after the rollback at tick " + std::to_string(t), true);
     if (HasFailure()) return;
   }
   EXPECT_GE(rollbacks, 10);
@@ -360,3 +368,193 @@ TEST(BattleBridgeStatics, TheConfigurationIsReadOncePerProcess) {
 }
 
 }  // namespace
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "battle/SF_Marbix_NetInst.h"
+#include "data/CSV_Kestrow.h"
+#include "engine/QV_Resources.h"
+#include "engine/QV_ScaledClock.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A child process with its output in a file; killed when still running at the end.
+class Child {
+ public:
+  Child(const std::vector<std::string>& args, const fs::path& out, const std::string& env = {}) : out_(out) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(o, 1);
+      dup2(o, 2);
+      if (!env.empty()) putenv(const_cast<char*>(env.c_str()));
+      std::vector<char*> argv;
+      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+  }
+  ~Child() {
+    if (pid_ > 0 && code_ == -2) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  // The exit code once it ended, -2 while it runs, -1 for a signal.
+  int Poll() {
+    int st = 0;
+    if (code_ == -2 && waitpid(pid_, &st, WNOHANG) == pid_) code_ = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return code_;
+  }
+  std::string Out() const {
+    std::ifstream in(out_);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // The rest of the first complete line after `prefix`, or empty.
+  std::string After(const std::string& prefix) const {
+    const std::string text = Out();
+    const size_t at = text.find(prefix);
+    if (at == std::string::npos) return {};
+    const size_t eol = text.find('\n', at);
+    return eol == std::string::npos ? std::string() : text.substr(at + prefix.size(), eol - at - prefix.size());
+  }
+
+ private:
+  fs::path out_;
+  pid_t pid_ = -1;
+  int code_ = -2;
+};
+
+std::string VersusRoster() {
+  std::ifstream in(fs::path(QV_TEST_ASSETS_DIR) / "netplay" / "sample_roster.json");
+  const nlohmann::json sample = nlohmann::json::parse(in);
+  nlohmann::json game = {{"game_id", "vs-v"}, {"game_mode", "VS"}, {"map_id", 1}, {"players", nlohmann::json::array()}};
+  for (int i = 0; i < 2; ++i) {
+    const std::string u = "p" + std::to_string(i + 1);
+    game["players"].push_back({{"user_id", u},
+                               {"user_email", u + "@example.com"},
+                               {"rating", 1000},
+                               {"deck", sample["games"][0]["players"][i]["deck"]},
+                               {"ticket", "ticket-" + u + "-secret"}});
+  }
+  return nlohmann::json{{"games", {game}}}.dump();
+}
+
+std::map<int32_t, std::string> ReadDigests(const fs::path& p) {
+  std::map<int32_t, std::string> out;
+  std::ifstream in(p);
+  int32_t tick;
+  std::string d;
+  while (in >> tick >> d) out[tick] = d;
+  return out;
+}
+
+}  // namespace
+
+// The scene as entered after a match: a host from the netplay tools, this scene as one player and
+// the headless client as the other, over loopback TCP, every message delivered 50-150 ms late so
+// that the scene rolls back. Every tick the host played is the same here, the views match the
+// logic all along, and both players see the same result.
+TEST_F(BattleBridge, AVersusBattleAgainstAHeadlessClientOnAHostMatchesTheHost) {
+  const fs::path dir = fs::temp_directory_path() / ("marbix_view_vs_" + std::to_string(getpid()));
+  fs::create_directories(dir / "digests");
+  std::ofstream(dir / "roster.json") << VersusRoster();
+  {
+    std::ofstream p2(dir / "p2.script");
+    for (int t = 6; t < 140; t += 4) p2 << t << (t % 8 ? " summon\n" : " upgrade 1\n");
+    p2 << "140 giveup\n";
+  }
+  Child host({MARBIX_HOST, "--roster", (dir / "roster.json").string(), "--time-scale", "5", "--digest-dir",
+              (dir / "digests").string()},
+             dir / "host.out");
+  std::string port;
+  for (int i = 0; i < 500 && port.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    port = host.After("listening 127.0.0.1:");
+  }
+  ASSERT_FALSE(port.empty()) << host.Out();
+  Child other({MARBIX_CLIENT, "--connect", "127.0.0.1:" + port, "--game", "vs-v", "--user", "p2", "--time-scale", "5",
+               "--script", (dir / "p2.script").string(), "--max-seconds", "600", "--quiet"},
+              dir / "p2.out", "MARBIX_TICKET=ticket-p2-secret");
+
+  // What the login and the lobby leave behind before the battle scene loads.
+  QV_SFW_Global_Marbix_Engine::Init_SF_Relay();
+  if (auto text = QV_Resources::LoadText("-SyncFrameFile/test_csv_inf")) CSV_Kestrow::LoadText(*text);
+  MarbixSF_Account::user_inf_login.id = "p1";
+  MarbixSF_Account::user_inf_login.email = "p1@example.com";
+  MarbixSF_Account::accessToken = "ticket-p1-secret";
+  MarbixSF_Account::GamePlayGUID = "vs-v";
+  MarbixSF_Account::relay_server_addr = "127.0.0.1:" + port;
+  QV_RelayPeer::SetDelay(QV_RelayDelay{50, 150});
+  std::map<int32_t, uint64_t> mine;
+  SF_MarbixLogicFrame_Net::dlg_OnTickEnd = [&](QV_SFW_Inst* in, int32_t tick) { mine[tick] = SF_Marbix_NetDigest(in); };
+
+  QV_ScaledClock clock(5000);
+  QV_ScopedClock scoped(clock);
+  int64_t last = clock.Ticks();
+  int32_t sent_at = -1;
+  bool ended = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  while (!ended && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const int64_t now = clock.Ticks();
+    double s = static_cast<double>(now - last) / QV_Clock::TICKS_PER_SEC;
+    if (s < 0.02) continue;
+    if (s > 0.1) s = 0.1;
+    last += static_cast<int64_t>(s * QV_Clock::TICKS_PER_SEC);
+    Frame();
+    QV_SFW_Inst_Marbix* inst = Inst();
+    ASSERT_NE(inst, nullptr);
+    ASSERT_FALSE(SF_Marbix_RelayClient::connect_Relay_Client->Lost() && !inst->qv_SF_TickBuffering->recv_endTick);
+    if (inst->tickPlay && inst->Tick > 0) {
+      ExpectViewsMatchLogic("tick " + std::to_string(inst->Tick), true);
+      if (HasFailure()) break;
+      if (inst->Tick % 5 == 0 && inst->Tick != sent_at) {
+        sent_at = inst->Tick;
+        inst->qv_SF_UserIO->Send_InputData(std::make_unique<SF_UserInput_SummonOrb>());
+      }
+    }
+    ended = inst->qv_SF_TickBuffering->recv_endTick && inst->Check_AllTickPlayEnd();
+  }
+  QV_RelayPeer::SetDelay(QV_RelayDelay{});
+  ASSERT_TRUE(ended) << host.Out() << other.Out();
+  for (int i = 0; i < 1000 && (host.Poll() == -2 || other.Poll() == -2); ++i) {
+    Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(other.Poll(), 0) << other.Out();
+  EXPECT_EQ(host.Poll(), 0) << host.Out();
+
+  const auto h = ReadDigests(dir / "digests" / "vs-v.digest");
+  ASSERT_GT(h.size(), 140u);
+  size_t common = 0;
+  for (const auto& [tick, d] : h) {
+    auto it = mine.find(tick);
+    if (it == mine.end()) continue;
+    ++common;
+    std::ostringstream hex;
+    hex << std::hex << it->second;
+    EXPECT_EQ(hex.str(), d) << "tick " << tick;
+  }
+  EXPECT_EQ(common, h.size());
+  EXPECT_GT(Inst()->RollBackCount(), 0);
+  const std::string result = Inst()->qv_SN_Data_Inst_Tick_End->json_text;
+  EXPECT_EQ(other.After("] result "), result);
+  EXPECT_NE(result.find("\"win_user_id\":\"p1\""), std::string::npos) << result;
+  EXPECT_EQ(bridge_->view_MD_InGameStage->count_RecvResult, 1);
+  // Group 0 shows this player's side.
+  EXPECT_EQ(bridge_->lt_PLAYER_VIEW_GROUP[0].view_playerStage->par, Logic()->Find_Player_Self(true));
+  if (!HasFailure()) fs::remove_all(dir);
+}
