@@ -50,6 +50,16 @@ Battle::Result Play(int32_t seed, _SF_GAME_MODE mode, Mode rollback, std::set<in
   o.rollback = rollback;
   Battle b;
   b.Begin(o);
+  // Skills spawn enemies from the wave unit of one template, which the sample enemy page does not
+  // name; its first row lends the name here, so that the EMP rides on spawned enemies.
+  static SF_CSV_ENEMY_OBJ spawn_row;
+  for (SF_PlayerStage* p : {b.logic()->playerStage_1.get(), b.logic()->playerStage_2.get()}) {
+    if (!p || !p->stageGround || p->stageGround->lt_WaveInfo_Unit.empty()) continue;
+    SF_WaveInfo_Unit* u = p->stageGround->lt_WaveInfo_Unit.front();
+    spawn_row = *u->csv;
+    spawn_row.Template = "Unit_Enemy_Noraml";
+    u->csv = &spawn_row;
+  }
   int32_t h = 0;
   for (SF_PlayerStage* p : {b.logic()->playerStage_1.get(), b.logic()->playerStage_2.get()}) {
     if (!p || !p->marbix_User_Game_Inf) continue;
@@ -82,11 +92,8 @@ TEST(EffObjSync, BattlesWithTheEffectObjectsInPlayMatchThroughForcedRollbacks) {
       ExpectSame(straight, Play(seed, mode, m),
                  "seed " + std::to_string(seed) + (m == Mode::Every20 ? " every 20" : " every tick"));
   }
-  // Every object the sample rows spawn was in play; the EMP comes with enemies made by skills.
-  for (int32_t id = CID::eff_obj_state; id <= CID::eff_obj_skill_acid; ++id) {
-    if (id == CID::eff_obj_enemy_emp) continue;
-    EXPECT_TRUE(seen.count(id)) << id;
-  }
+  // Every object the sample rows spawn was in play.
+  for (int32_t id = CID::eff_obj_state; id <= CID::eff_obj_skill_acid; ++id) EXPECT_TRUE(seen.count(id)) << id;
 }
 
 }  // namespace
