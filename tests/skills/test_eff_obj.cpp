@@ -361,3 +361,52 @@ TEST_F(EffBattle, ObjectsUnderTheReferenceNameGrowByOnePerRaisingOfTheSpawningPo
 }
 
 }  // namespace
+
+namespace {
+
+struct Seen {
+  int32_t state;
+  QV_TagTrigger_Act_Marbix* act;
+  std::vector<std::pair<T, int64_t>> entries;  // key, integer or thousandths
+  std::string msg;
+};
+
+// What the presentation hears: on clients only, with the act and entries each object names.
+TEST_F(EffBattle, NoticesGoToClientsOnlyWithTheirActAndEntries) {
+  std::vector<Seen> seen;
+  Marbix_TriggerMng::dlg_Notice_Trigger_Normal = [&](_MARBIX_TRIGGER_NOTICE& n) {
+    Seen s{n.state, n.act, {}, n.str_msg};
+    if (n.lt_MARBIX_TRIGGER_NOTICE_Inst)
+      for (const auto& e : *n.lt_MARBIX_TRIGGER_NOTICE_Inst) s.entries.push_back({e.trg, e.val_fb ? e.val_fb->GetSrcVal() : e.val_i});
+    seen.push_back(s);
+  };
+  for (bool host : {false, true}) {
+    Make(_SF_GAME_MODE::Single);
+    QV_SFW_Global::MAIN_HOST = host;
+    seen.clear();
+    SF_Unit_Guard* charged = Orb(Skill("eff_obj_skill_charge", {{"arg_count_max", {"2"}}, {"arg_per_atk", {"10"}}}), 0);
+    Raise(charged->trigger_owner_orb.get(), T::merge_orb_Neighb);
+    const int32_t moon = Skill("eff_obj_skill_moon", {{"arg_num_same", {"1"}}, {"arg_per_atk", {"10"}}});
+    SF_Unit_Guard* m = Orb(moon, 1);
+    Raise(m->trigger_owner_orb.get(), T::update_area_orb);
+    Orb(moon, 2);
+    Raise(m->trigger_owner_orb.get(), T::update_area_orb);
+    QV_SFW_Global::MAIN_HOST = false;
+    if (host) {
+      EXPECT_TRUE(seen.empty()) << "the host side builds no notice";
+      continue;
+    }
+    ASSERT_EQ(seen.size(), 4u) << "placing the second orb raises the point once more before it carries the moon";
+    EXPECT_EQ(seen[0].act, SkillAct(charged)) << "the charge reports its source act";
+    EXPECT_EQ(seen[0].msg, "eff_obj_skill_charge -->> cur_charge : 1");
+    auto* mo = One<eff_obj_skill_moon>(m->trigger_owner_orb.get(), CID::eff_obj_skill_moon);
+    EXPECT_EQ(seen[1].act, mo) << "the moon reports itself";
+    EXPECT_EQ(seen[1].state, 1);
+    EXPECT_EQ(seen[1].entries, (std::vector<std::pair<T, int64_t>>{{T::state_one_kill, 0}, {T::state_atk, 100}, {T::state_atk_speed, 0}}));
+    EXPECT_EQ(seen[3].state, 0) << "two orbs carry it: the bonus lapses";
+    EXPECT_TRUE(seen[3].entries.empty());
+  }
+  Marbix_TriggerMng::dlg_Notice_Trigger_Normal = nullptr;
+}
+
+}  // namespace
