@@ -227,8 +227,9 @@ void QV_TagTrigger_Act_Marbix_Orb::func_change_area_slot(const QV_CallArgs& args
       g->Change_Slot_By_Other(other);
       Set_State_Value_Int(T::state_orb_all_stop, 1);
       if (owner_Marbix) owner_Marbix->Update_StateValue(T::state_orb_all_stop);
+      // Always set, even for a stop of no length: the orb must fire again.
       timer_active->Clear();
-      SetTimer(Get_ArgInt("arg_time_stop", 0, false), "timer_end_func_change_area_slot", false);
+      timer_active->Add(this, "timer_end_func_change_area_slot", Get_ArgInt("arg_time_stop", 0, false), false, true);
       if (g->slotSet) g->slotSet->TrgEventAll(T::update_area_orb);
     }
     Notify(this);

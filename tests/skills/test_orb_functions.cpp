@@ -90,6 +90,15 @@ TEST_F(OrbFunctions, ChangeAreaSlotSwapsEqualLevelsStopsTheOrbForItsTimeAndIgnor
   EXPECT_FALSE(cap.Contains("error--->>>"));
 }
 
+TEST_F(OrbFunctions, ChangeAreaSlotWithoutAStopTimeLetsTheOrbFireAgainAtTheNextTick) {
+  SF_Unit_Guard* g = Orb(Skill("func_change_area_slot", T::drag_end), 0, 1);
+  SF_Unit_Guard* o = Orb(0, 5, 1, 1);
+  Raise(g, T::drag_end, With(E::OTHER_ORB, o));
+  EXPECT_EQ(g->trigger_owner_orb->buff_value->Get_State_Value_Int(T::state_orb_all_stop), 1);
+  w->Tick(1);
+  EXPECT_EQ(g->trigger_owner_orb->buff_value->Get_State_Value_Int(T::state_orb_all_stop), 0);
+}
+
 TEST_F(OrbFunctions, MissingEventArgumentsStopTheFunctionWithItsErrorLine) {
   struct Case {
     const char* func;
