@@ -66,6 +66,7 @@ TEST_F(SampleSkills, NoOrbWaitsWithTwoActsAtOneRaisedPointInAnyMode) {
       // Only the single-play acts register in single play.
       if (m != _SF_GAME_MODE::Single) continue;
       for (QV_TagTrigger_ActBase* a : acts) {
+        if (a->OnClassID() != CID::QV_TagTrigger_Act_Marbix_Orb) continue;  // effect objects take other names
         EXPECT_EQ(a->reg_name.back(), '0') << a->reg_name;
       }
     }
