@@ -16,6 +16,7 @@
 #include "data/Web_Inventory.h"
 #include "engine/QV_Log.h"
 #include "engine/QV_MainLoop.h"
+#include "syncframe/QV_SC_Pool.h"
 #include "syncframe/QV_SC_Pool_Inst.h"
 #include "syncframe/QV_SF_TickMng.h"
 #include "view/Marbix_Link_SFObj_Mono.h"
@@ -558,3 +559,28 @@ TEST_F(BattleBridge, AVersusBattleAgainstAHeadlessClientOnAHostMatchesTheHost) {
   EXPECT_EQ(bridge_->lt_PLAYER_VIEW_GROUP[0].view_playerStage->par, Logic()->Find_Player_Self(true));
   if (!HasFailure()) fs::remove_all(dir);
 }
+
+namespace {
+
+TEST(BattleBridgeStatics, TheClientGlobalIsBuiltOnceAndLogsTheRecordFileName) {
+  QV_LogCapture log;
+  QV_SFW_Global_Marbix_Engine::Init_SF_Relay();
+  QV_SN_Connect_Relay_Client* conn = SF_Marbix_RelayClient::connect_Relay_Client;
+  QV_SFW_Global* g = QV_SFW_Global::g;
+  ASSERT_NE(conn, nullptr);
+  EXPECT_EQ(g, QV_SFW_Global_Marbix_Engine::g_QV_SFW_Global_Marbix_Engine);
+  QV_SFW_Global_Marbix_Engine::Init_SF_Relay();
+  EXPECT_EQ(SF_Marbix_RelayClient::connect_Relay_Client, conn);
+  EXPECT_EQ(QV_SFW_Global::g, g);
+  // The engine builds the engine-side objects.
+  auto obj = QV_SFW_Global::GetPool_Base()->classFactory()->OnNewInst(101);
+  EXPECT_NE(dynamic_cast<SF_Unit_Guard_Engine*>(obj.get()), nullptr);
+  log.Clear();
+  QV_SFW_Global::OnRecordMode_SetFileName("rec.txt");
+  size_t n = 0;
+  for (const QV_LogLine& l : log.Lines()) n += l.text == "RECORD_FILE_PATH:rec.txt";
+  EXPECT_EQ(n, 1u);
+  EXPECT_EQ(QV_SFW_Global::str_RECORD_MODE_FILE_NAME, "rec.txt");
+}
+
+}  // namespace
