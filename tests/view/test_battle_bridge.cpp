@@ -126,6 +126,15 @@ TEST_F(BattleBridge, ALocalTestWithoutAPlayRecordPlaysOnAndSaysSoOnce) {
   EXPECT_TRUE(G::LOCAL_TEST);
   EXPECT_EQ(Inst()->Tick, 0) << "time is fed from the seventh fixed step";
   EXPECT_EQ(G::PLAY_RECORD_MODE, 0);
+  // The local player plays the test account's current deck.
+  auto* init = static_cast<QV_SN_Data_InstInit_Marbix*>(Inst()->qv_SN_Data_InstInit.get());
+  const user_deck_tbl* deck = MarbixSF_Account::user_inf_login.Find_Deck_Cur();
+  ASSERT_NE(deck, nullptr);
+  auto inf = init->Get_Game_Inf(0);
+  ASSERT_NE(inf, nullptr);
+  ASSERT_EQ(inf->have_orb.size(), 5u);
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(inf->have_orb[i]->id, deck->beadsHaveID_arr[i]->id);
+  EXPECT_EQ(inf->Item_have_dragon_tbl->id, deck->dragon_slot->id);
   PlayTo(60);
   EXPECT_GE(Inst()->Tick, 60);
   EXPECT_TRUE(bridge_->Record_Missing());
