@@ -564,6 +564,8 @@ TEST_F(BattleBridge, AVersusBattleAgainstAHeadlessClientOnAHostMatchesTheHost) {
   EXPECT_EQ(other.After("] result "), result);
   EXPECT_NE(result.find("\"win_user_id\":\"p1\""), std::string::npos) << result;
   EXPECT_EQ(bridge_->view_MD_InGameStage->count_RecvResult, 1);
+  EXPECT_GE(bridge_->view_MD_InGameStage->count_PreOpen, 1);
+  EXPECT_FALSE(bridge_->view_MD_InGameStage->go_waiting->IsActiveSelf()) << "the battle started";
   // Group 0 shows this player's side.
   EXPECT_EQ(bridge_->lt_PLAYER_VIEW_GROUP[0].view_playerStage->par, Logic()->Find_Player_Self(true));
   if (!HasFailure()) fs::remove_all(dir);
