@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "battle_test_support.h"
+#include "engine/QV_Log.h"
 #include "skills/skills.h"
 
 namespace {
@@ -407,6 +408,44 @@ TEST_F(EffBattle, NoticesGoToClientsOnlyWithTheirActAndEntries) {
     EXPECT_TRUE(seen[3].entries.empty());
   }
   Marbix_TriggerMng::dlg_Notice_Trigger_Normal = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// Toxic and acid read their damage from an orb source act. An enemy made by a skill gets its
+// object's source only after the setup; the object sets up at registration then. Without an orb
+// source it logs, deals nothing and leaves no spawn guard set.
+TEST_F(EffBattle, ToxicSetsUpFromItsSourceWhenItComesLateAndLogsWithoutOne) {
+  Make(_SF_GAME_MODE::VS);
+  SF_Unit_Guard* g = Orb(Skill("eff_obj_state", {{"arg_per", {"20"}}}), 0);
+  g->have_Orb.game_atk = 250;
+  SF_Unit_Enemy* e = Enemy(w->p2);
+  QV_TagTrigger_Act_Marbix* late = w->logic->triggerMng->inst_eff_obj("eff_obj_skill_toxic");
+  late->OnInit_Set_RefAct();
+  late->ref_act_src = SkillAct(g);
+  late->Set_RegName("eff_obj_skill_toxic");
+  e->trigger_owner_enemy->Reg_Act(late, false, 0);
+  EXPECT_EQ(static_cast<eff_obj_repeat_damage*>(late)->damage, 50);
+  const int32_t hp = e->csv_inst.HP;
+  w->Tick(10);
+  EXPECT_EQ(hp - e->csv_inst.HP, 50);
+
+  // A spawn from a dragon act (no orb): the toxic object stays without damage or timer.
+  const int32_t id = Skill("eff_obj_skill_toxic", {{"arg_per", {"20"}}});
+  const auto* tmpl = Marbix_SkillData::Find_Skill_Define(id)->Get_Acts().front();
+  QV_TagTrigger_Act_Marbix* dragon_act = w->inst->qV_SC_Pool_Inst->GetInst_As<QV_TagTrigger_Act_Marbix>(CID::QV_TagTrigger_Act_Marbix_Dragon);
+  dragon_act->logic = w->logic;
+  dragon_act->Copy(*tmpl);
+  QV_LogCapture cap;
+  w->p1->trigger_owner->Reg_Act(dragon_act, false, 0);  // spawns at init
+  auto* lone = One<eff_obj_repeat_damage>(w->p1->trigger_owner.get(), CID::eff_obj_skill_toxic);
+  ASSERT_NE(lone, nullptr);
+  EXPECT_TRUE(cap.Contains("eff_obj_skill_toxic : no orb source act"));
+  EXPECT_EQ(lone->damage, 0);
+  EXPECT_EQ(lone->timer_active->Find("Repeat_Damage"), nullptr);
+  EXPECT_EQ(w->p1->trigger_owner->loop_add_eff_obj, 0);
 }
 
 }  // namespace
