@@ -16,6 +16,7 @@
 #include "data/Web_Inventory.h"
 #include "engine/QV_Log.h"
 #include "engine/QV_MainLoop.h"
+#include "skills/Marbix_Skills.h"
 #include "syncframe/QV_SC_Pool.h"
 #include "syncframe/QV_SC_Pool_Inst.h"
 #include "syncframe/QV_SF_TickMng.h"
@@ -499,7 +500,9 @@ TEST_F(BattleBridge, AVersusBattleAgainstAHeadlessClientOnAHostMatchesTheHost) {
                "--script", (dir / "p2.script").string(), "--max-seconds", "600", "--quiet"},
               dir / "p2.out", "MARBIX_TICKET=ticket-p2-secret");
 
-  // What the login and the lobby leave behind before the battle scene loads.
+  // What the login and the lobby leave behind before the battle scene loads; the skills are in
+  // place as in the host and the other client.
+  Marbix_Skills::Install();
   QV_SFW_Global_Marbix_Engine::Init_SF_Relay();
   if (auto text = QV_Resources::LoadText("-SyncFrameFile/test_csv_inf")) CSV_Kestrow::LoadText(*text);
   MarbixSF_Account::user_inf_login.id = "p1";
