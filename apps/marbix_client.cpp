@@ -1,14 +1,15 @@
 // The headless battle client: logs in to a host as one roster participant, steps its game on
 // fixed steps of the clock, and plays from a scripted input file or with the automatic player.
-// Prints a progress line per second of battle and the result; can write its per-tick state
-// digests to a file. Exits 0 after a battle that ended, 1 when the connection failed or was lost,
-// 2 on bad arguments.
+// Prints a progress line at each new wave and every half minute of battle, and the result; can
+// write its per-tick state digests to a file. Exits 0 after a battle that ended, 1 when the
+// connection failed or was lost, 2 on bad arguments.
 //
 //   marbix_client --connect HOST:PORT --game ID --user ID [--ticket-env NAME] [--auto]
-//                 [--script FILE] [--digest-file FILE] [--time-scale X] [--delay MIN-MAX]
+//                 [--auto-max-orbs N] [--script FILE] [--digest-file FILE] [--time-scale X] [--delay MIN-MAX]
 //                 [--max-seconds N] [--quiet]
 // The login ticket is read from the environment variable NAME (default MARBIX_TICKET), never from
 // the command line, where other users of the machine could read it.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,9 +30,12 @@
 #include "battle/SF_Marbix_Records.h"
 #include "battle/SF_MarbixLogicFrame.h"
 #include "battle/SF_Marbix_RelayClient.h"
+#include "battle/SF_Area_SlotSet.h"
 #include "battle/SF_PlayerStage.h"
+#include "battle/SF_Unit_Guard.h"
 #include "battle/SF_UserInput.h"
 #include "battle/SF_WaveInfo.h"
+#include "data/CSV_Kestrow.h"
 #include "engine/QV_Log.h"
 #include "engine/QV_ScaledClock.h"
 #include "syncframe/QV_SF_TickMng.h"
@@ -50,6 +54,7 @@ struct ScriptLine {
 int Usage() {
   std::fprintf(stderr,
                "usage: marbix_client --connect HOST:PORT --game ID --user ID [--ticket-env NAME] [--auto]\n"
+               "                     [--auto-max-orbs N]\n"
                "                     [--script FILE] [--digest-file FILE] [--time-scale X] [--delay MIN-MAX]\n"
                "                     [--max-seconds N] [--quiet]\n");
   return 2;
@@ -88,12 +93,68 @@ std::unique_ptr<QV_SF_UserIOBaseData> MakeInput(const ScriptLine& s) {
   return nullptr;
 }
 
+constexpr int32_t kSeats = 16;  // the 4 x 4 board
+// Battle ticks between two progress lines when no new wave begins.
+constexpr int32_t kProgressTicks = 300;
+
+// The automatic player's merge: the first two orbs of the own board, in seat order, with the same
+// element and fusion level are dragged one onto the other, as a touch would: drag start, then the
+// drop on the target. A pair that is still there a while after its drop was refused (a skill can
+// refuse a merge) and is left alone for a while, so the player goes on summoning and upgrading.
+// False when no pair is to be tried.
+class AutoMerger {
+ public:
+  bool Try(SF_PlayerStage& self, QV_SFW_Inst& inst, int32_t tick) {
+    if (!self.slotSet) return false;
+    const std::vector<SF_Unit_Guard*> orbs = self.slotSet->Get_AllOrb(-1);
+    for (size_t i = 0; i < orbs.size(); ++i)
+      for (size_t j = i + 1; j < orbs.size(); ++j) {
+        if (!orbs[i] || !orbs[j] || !orbs[i]->Check_EqOrb(orbs[j], true)) continue;
+        const std::pair<int32_t, int32_t> pair{orbs[j]->localID, orbs[i]->localID};
+        auto it = tried_.find(pair);
+        if (it != tried_.end() && tick - it->second < kRetryTicks) continue;
+        tried_[pair] = tick;
+        auto start = std::make_unique<SF_UserInput_OrbDragStart>();
+        start->instID_orb = pair.first;
+        inst.qv_SF_UserIO->Send_InputData(std::move(start));
+        auto end = std::make_unique<SF_UserInput_OrbDragEnd>();
+        end->instID_orb = pair.first;
+        end->instID_orb_slot = pair.second;
+        inst.qv_SF_UserIO->Send_InputData(std::move(end));
+        return true;
+      }
+    return false;
+  }
+
+ private:
+  static constexpr int32_t kRetryTicks = 100;
+  std::map<std::pair<int32_t, int32_t>, int32_t> tried_;  // (dragged, target) local ids -> tick of the drop
+};
+
+// The first deck position from `from` on, cycling, whose next upgrade the cost in hand pays; -1
+// when none. Reads tables and the stage only: the automatic player never draws from the battle's
+// random source.
+int32_t AffordableUpgrade(const SF_PlayerStage& self, int32_t from) {
+  if (!self.marbix_User_Game_Inf) return -1;
+  const std::vector<Item_have_orb_tbl*>& deck = self.marbix_User_Game_Inf->inst_eq_have_orb;
+  const int32_t n = static_cast<int32_t>(deck.size());
+  for (int32_t k = 0; k < n; ++k) {
+    const int32_t idx = (from + k) % n;
+    const Item_have_orb_tbl* rec = deck[static_cast<size_t>(idx)];
+    if (!rec) continue;
+    const CSV_orb_upgrade* row = CSV_Kestrow::Find_CSV_orb_upgrade(rec->game_upgrade + 1);
+    if (row && self.Get_Cost() >= row->cost) return idx;
+  }
+  return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string connect, game, user, ticket_env = "MARBIX_TICKET", script_file, digest_file;
   double scale = 1.0;
   long max_seconds = 1800;
+  int32_t auto_max_orbs = kSeats;  // the automatic player summons while fewer stand on its board
   bool autoplay = false, quiet = false;
   QV_RelayDelay delay;
   for (int i = 1; i < argc; ++i) {
@@ -108,6 +169,7 @@ int main(int argc, char** argv) {
     else if (a == "--digest-file" && (v = next())) digest_file = v;
     else if (a == "--time-scale" && (v = next())) scale = std::strtod(v, nullptr);
     else if (a == "--max-seconds" && (v = next())) max_seconds = std::strtol(v, nullptr, 10);
+    else if (a == "--auto-max-orbs" && (v = next())) auto_max_orbs = static_cast<int32_t>(std::strtol(v, nullptr, 10));
     else if (a == "--delay" && (v = next())) {
       if (std::sscanf(v, "%d-%d", &delay.min_ms, &delay.max_ms) != 2 || delay.min_ms < 0 || delay.max_ms < delay.min_ms)
         return Usage();
@@ -115,7 +177,9 @@ int main(int argc, char** argv) {
     else if (a == "--quiet") quiet = true;
     else return Usage();
   }
-  if (connect.empty() || game.empty() || user.empty() || !(scale > 0) || scale > 1000) return Usage();
+  if (connect.empty() || game.empty() || user.empty() || !(scale > 0) || scale > 1000 || auto_max_orbs < 1 ||
+      auto_max_orbs > kSeats)
+    return Usage();
   const char* ticket = std::getenv(ticket_env.c_str());
   if (!ticket || !*ticket) {
     std::fprintf(stderr, "no login ticket in the environment variable %s\n", ticket_env.c_str());
@@ -160,7 +224,9 @@ int main(int argc, char** argv) {
   std::map<int32_t, uint64_t> digests;
   SF_MarbixLogicFrame_Net::dlg_OnTickEnd = [&](QV_SFW_Inst* in, int32_t tick) { digests[tick] = SF_Marbix_NetDigest(in); };
   size_t next_script = 0;
-  int32_t last_auto_tick = -1000, last_progress = -1, upgrade_slot = 0;
+  AutoMerger merger;
+  bool last_was_merge = false;
+  int32_t last_auto_tick = -1000, last_progress = -kProgressTicks, last_wave = 0, upgrade_slot = 0;
   const int64_t step_ticks = QV_Clock::TICKS_PER_MS * 10;
   int64_t last = clock.Ticks();
   const int64_t deadline = last + max_seconds * QV_Clock::TICKS_PER_SEC;
@@ -203,23 +269,38 @@ int main(int argc, char** argv) {
         if (auto in = MakeInput(script[next_script++])) inst->qv_SF_UserIO->Send_InputData(std::move(in));
       SF_PlayerStage* self = logic->Find_Player_Self(true);
       if (autoplay && self && t - last_auto_tick >= 5) {
-        if (self->Get_Cost() >= self->Cur_NeedCost()) {
+        // Merge first, but never twice in a row while a summon is possible: a skill may refuse a
+        // merge, and the board must still grow.
+        const bool can_summon = self->Get_Cost() >= self->Cur_NeedCost() && self->slotSet &&
+                                self->slotSet->Get_AllOrb(-1).size() < static_cast<size_t>(auto_max_orbs);
+        bool moved = false;
+        if (!(last_was_merge && can_summon) && merger.Try(*self, *inst, t)) {
+          moved = last_was_merge = true;
+        } else if (can_summon) {
           inst->qv_SF_UserIO->Send_InputData(std::make_unique<SF_UserInput_SummonOrb>());
-          last_auto_tick = t;
-        } else if (t % 50 == 0) {
+          moved = true;
+          last_was_merge = false;
+        } else if (const int32_t slot = t % 50 == 0 ? AffordableUpgrade(*self, upgrade_slot) : -1; slot >= 0) {
+          // At most one upgrade in five seconds: the cost in hand goes mostly to the board.
           auto u = std::make_unique<SF_UserInput_EqSlotUpgrade>();
-          u->clickSlot_Index = upgrade_slot;
-          upgrade_slot = (upgrade_slot + 1) % 5;
+          u->clickSlot_Index = slot;
+          upgrade_slot = (slot + 1) % 5;
           inst->qv_SF_UserIO->Send_InputData(std::move(u));
-          last_auto_tick = t;
+          moved = true;
+          last_was_merge = false;
         }
+        if (moved) last_auto_tick = t;
       }
-      if (!quiet && t / G::TICK_PER_SEC != last_progress) {
-        last_progress = t / G::TICK_PER_SEC;
+      // A line when a new wave begins and every half minute of battle; a replay after a rollback
+      // repeats nothing.
+      const int32_t wave = logic->waveInfo ? logic->waveInfo->GetCurLevel() : 0;
+      if (!quiet && (wave > last_wave || t >= last_progress + kProgressTicks)) {
+        last_wave = std::max(last_wave, wave);
+        last_progress = t;
         SF_PlayerStage* other = logic->Find_Player_Self(false);
-        std::printf("[%s] tick %d wave %d | self life %d cost %d | other life %d cost %d\n", user.c_str(), t,
-                    logic->waveInfo ? logic->waveInfo->GetCurLevel() : 0, self ? self->life_cur : 0,
-                    self ? self->cost_cur : 0, other ? other->life_cur : 0, other ? other->cost_cur : 0);
+        std::printf("[%s] tick %d wave %d | self life %d cost %d | other life %d cost %d\n", user.c_str(), t, wave,
+                    self ? self->life_cur : 0, self ? self->cost_cur : 0, other ? other->life_cur : 0,
+                    other ? other->cost_cur : 0);
         std::fflush(stdout);
       }
     }
