@@ -1,0 +1,217 @@
+// The battle host holding many versus games at once, real time, each with two scripted
+// participants in this process: every participant logs in, loads, then summons or upgrades about
+// once a second through the ordinary receive path. Reports how late the host plays its ticks
+// (the instance clock at the end of a tick against the tick's due time, p50 and p99) and the
+// resident memory each held game costs.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "battle/SF_Marbix_HostLogin.h"
+#include "battle/SF_Marbix_NetInst.h"
+#include "battle/SF_Marbix_Records.h"
+#include "battle/SF_Marbix_Roster.h"
+#include "battle/SF_UserInput.h"
+#include "engine/QV_Log.h"
+#include "engine/QV_Resources.h"
+#include "skills/Marbix_Skills.h"
+#include "syncframe/QV_SC_Ids.h"
+#include "syncframe/QV_SDF_Time.h"
+#include "syncframe/QV_SFW_Inst.h"
+#include "syncframe/QV_SFW_InstMng.h"
+#include "syncframe/QV_SN_Chunk.h"
+
+namespace {
+
+using G = QV_SFW_Global;
+using Clock = std::chrono::steady_clock;
+
+size_t RssBytes() {
+  std::ifstream in("/proc/self/statm");
+  size_t pages = 0, resident = 0;
+  in >> pages >> resident;
+  return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+size_t LiveGames() {
+  size_t n = 0;
+  for (auto& t : G::qv_SFW_InstMng->lt_QV_SFW_InstMng_Thread) n += t->Count();
+  return n;
+}
+
+// A participant's connection: what the host sends it is dropped (a socket write would take it);
+// what it sends goes in through the connection's receive path, as the network thread does.
+class Participant : public QV_SN_ConnectBase {
+ public:
+  void OnSend(QV_SN_NetChunkHeader& chunk) override { sent_bytes += chunk.Bytes().size(); }
+  void Send(QV_SN_BaseData& rec) {
+    tx.DataToChunk(rec);
+    while (auto ch = tx.PopChunk()) Recv_Bytes(ch->Bytes().data(), ch->Bytes().size());
+  }
+  QV_SN_ChunkSender tx;
+  size_t sent_bytes = 0;
+  std::string game, user;
+  int32_t next_input_ms = 0;
+  int32_t inputs = 0;
+};
+
+class HostSetup {
+ public:
+  static HostSetup& Get() {
+    static HostSetup s;
+    return s;
+  }
+  size_t base_rss = 0;
+  std::string deck[2];
+
+ private:
+  HostSetup() {
+    QV_Log::SetSink([](QV_LogLevel level, std::string_view text) {
+      if (level == QV_LogLevel::Error) std::fprintf(stderr, "[host error] %.*s\n", static_cast<int>(text.size()), text.data());
+    });
+    Marbix_Skills::Install();
+    SF_Marbix_Host_Global::Ensure();
+    if (auto text = QV_Resources::LoadText("netplay/sample_roster.json")) {
+      const auto j = nlohmann::json::parse(*text, nullptr, false);
+      if (!j.is_discarded())
+        for (int i = 0; i < 2; ++i) deck[i] = j["games"][0]["players"][i]["deck"].dump();
+    }
+    G::g->Server_Init();
+    base_rss = RssBytes();
+  }
+};
+
+std::mutex g_late_mtx;
+std::vector<double> g_late_ms;
+bool g_measure = false;
+
+void BM_HostGames(benchmark::State& state) {
+  HostSetup& setup = HostSetup::Get();
+  const int games = static_cast<int>(state.range(0));
+  const auto window = std::chrono::seconds(8);
+
+  nlohmann::json roster_json = {{"games", nlohmann::json::array()}};
+  for (int g = 0; g < games; ++g) {
+    nlohmann::json game = {{"game_id", "bench-" + std::to_string(g) + "-" + std::to_string(state.iterations())},
+                           {"game_mode", "VS"},
+                           {"map_id", 1},
+                           {"players", nlohmann::json::array()}};
+    for (int p = 0; p < 2; ++p)
+      game["players"].push_back({{"user_id", "u" + std::to_string(p)},
+                                 {"user_email", "u@example.com"},
+                                 {"rating", 1000},
+                                 {"deck", nlohmann::json::parse(setup.deck[p].empty() ? "{}" : setup.deck[p])},
+                                 {"ticket", "t" + std::to_string(p)}});
+    roster_json["games"].push_back(game);
+  }
+  SF_Marbix_Roster roster;
+  std::string err;
+  if (!roster.LoadText(roster_json.dump(), &err)) {
+    state.SkipWithError(err.c_str());
+    return;
+  }
+  SF_Marbix_HostLogin login;
+  login.roster = &roster;
+  SF_Marbix_Host_Global::hostLogin = &login;
+  SF_MarbixLogicFrame_Net::dlg_OnTickEnd = [](QV_SFW_Inst* inst, int32_t tick) {
+    if (!g_measure) return;
+    const double late = inst->qv_SDF_Time->ElapseMS_db() - static_cast<double>(tick) * G::ONE_TICK_MS;
+    std::lock_guard<std::mutex> lock(g_late_mtx);
+    g_late_ms.push_back(late);
+  };
+
+  for (auto _ : state) {
+    std::vector<std::unique_ptr<Participant>> ps;
+    for (int g = 0; g < games; ++g)
+      for (int p = 0; p < 2; ++p) {
+        auto c = std::make_unique<Participant>();
+        c->OnAlloc();
+        c->OnStart();
+        c->game = roster_json["games"][static_cast<size_t>(g)]["game_id"];
+        c->user = "u" + std::to_string(p);
+        c->next_input_ms = 1000 + (g * 37 + p * 500) % 1000;
+        QV_SN_Data_Login_Marbix rec;
+        rec.GamePlayGUID = c->game;
+        rec.user_id = c->user;
+        rec.token = "t" + std::to_string(p);
+        c->Send(rec);
+        ps.push_back(std::move(c));
+      }
+    // Every game sent its start once both participants were in; both answer that they loaded.
+    for (auto& c : ps) {
+      QV_SN_BaseData loaded(QV_SC_PROTOCOL_ID::QV_SN_Data_Inst, QV_SC_PROTOCOL_ID::QV_SN_Data_CS_Inst_Load_End);
+      c->Send(loaded);
+    }
+    {
+      std::lock_guard<std::mutex> lock(g_late_mtx);
+      g_late_ms.clear();
+      g_late_ms.reserve(static_cast<size_t>(games) * 10 * 12);
+    }
+    g_measure = true;
+    const auto start = Clock::now();
+    while (Clock::now() - start < window) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      const int32_t now_ms =
+          static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+      for (auto& c : ps) {
+        if (now_ms < c->next_input_ms) continue;
+        c->next_input_ms += 1000;
+        if (++c->inputs % 3 == 0) {
+          SF_UserInput_EqSlotUpgrade u;
+          u.clickSlot_Index = c->inputs % 5;
+          c->Send(u);
+        } else {
+          SF_UserInput_SummonOrb s;
+          c->Send(s);
+        }
+      }
+    }
+    g_measure = false;
+    const size_t held = LiveGames();
+    const size_t rss = RssBytes();
+
+    std::vector<double> late;
+    {
+      std::lock_guard<std::mutex> lock(g_late_mtx);
+      late.swap(g_late_ms);
+    }
+    std::sort(late.begin(), late.end());
+    auto pct = [&](double q) { return late.empty() ? 0.0 : late[static_cast<size_t>(q * (late.size() - 1))]; };
+    state.counters["games_held"] = static_cast<double>(held);
+    state.counters["ticks"] = static_cast<double>(late.size());
+    state.counters["late_p50_ms"] = pct(0.50);
+    state.counters["late_p99_ms"] = pct(0.99);
+    state.counters["late_max_ms"] = late.empty() ? 0.0 : late.back();
+    state.counters["KiB_per_game"] = rss > setup.base_rss ? static_cast<double>(rss - setup.base_rss) / 1024.0 / games : 0;
+
+    // Everybody leaves; the workers clear the games and give them back to the pool.
+    for (auto& c : ps)
+      if (QV_SFW_Inst* inst = c->par_inst) {
+        std::lock_guard<std::recursive_mutex> lock(inst->obj_lock);
+        inst->OnServer_OnDisConnect(c.get());
+      }
+    for (int i = 0; i < 1000 && LiveGames() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  SF_MarbixLogicFrame_Net::dlg_OnTickEnd = nullptr;
+  SF_Marbix_Host_Global::hostLogin = nullptr;
+}
+
+// One pass each. Memory is measured against the process before any game, so the larger run,
+// which reuses the smaller run's pooled games, still counts every game it holds.
+BENCHMARK(BM_HostGames)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
