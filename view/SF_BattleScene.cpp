@@ -41,11 +41,12 @@ void BuildGroup(QV_Scene& scene, _PLAYER_VIEW_GROUP& grp, int n, QV_GameObject* 
   auto* ps = ViewObject<SF_PlayerStage_EngineView>(scene, "PlayerStage", side);
   QV_GameObject* ps_go = ps->GetGameObject();
   for (int i = 0; i < 5; ++i)
-    ps->lt_deck_slot[static_cast<size_t>(i)] = scene.CreateObject("DeckSlot_" + std::to_string(i + 1), ps_go);
+    ps->lt_SF_COMMAND_GUARD_SLOT[static_cast<size_t>(i)].tr_Pos =
+        scene.CreateObject("DeckSlot_" + std::to_string(i + 1), ps_go)->GetTransform();
   QV_GameObject* life = scene.CreateObject("Life", ps_go);
   for (int i = 0; i < life_marks; ++i) scene.CreateObject("LifeMark_" + std::to_string(i + 1), life);
-  ps->tr_life = life->GetTransform();
-  ps->lb_cost = scene.CreateObject("Cost", ps_go)->AddComponent<QV_Widget_Label>();
+  ps->tr_LifeGroup = life->GetTransform();
+  ps->self = n == 0;
   grp.view_playerStage = ps;
 
   auto* board = ViewObject<SF_Area_SlotSet_EngineView>(scene, "SlotSet", side);
@@ -72,10 +73,12 @@ Marbix_Link_SFObj_Mono* Build_BattleScene(QV_Scene& scene, const SF_BattleScene_
   auto* reg = pools->AddComponent<QVGoPoolName>();
   SF_Unit_Guard_EngineView* guard_view = nullptr;
   QV_GameObject* guard = PoolTemplate(scene, "SF_Unit_Guard_EngineView", opt.pool_count, &guard_view);
-  guard_view->drag = guard->AddComponent<QV_Widget_DragDropItem>();
+  guard_view->drag_GuardSlot = guard->AddComponent<SF_Unit_Guard_EngineView_Drag_GuardSlot>();
+  guard_view->drag_GuardSlot->view_guard = guard_view;
   reg->m_ltGoTemplate = {guard, PoolTemplate<SF_Unit_Enemy_EngineView>(scene, "SF_Unit_Enemy_EngineView", opt.pool_count),
                          PoolTemplate<SF_BulletObj_EngineView>(scene, "SF_BulletObj_EngineView", opt.pool_count)};
 
+  Dress_BattleTemplates(scene, *reg);
   scene.CreateObject("_QVSoundMng")->AddComponent<QVSoundMng>();
 
   QV_GameObject* popups = scene.CreateObject("_QV_PopupSys");
@@ -96,5 +99,6 @@ Marbix_Link_SFObj_Mono* Build_BattleScene(QV_Scene& scene, const SF_BattleScene_
   bridge->view_MD_InGameStage = stage;
   bridge->view_waveInfo = ViewObject<SF_WaveInfo_EngineView>(scene, "WaveInfo", root);
   for (int n = 0; n < 2; ++n) BuildGroup(scene, bridge->lt_PLAYER_VIEW_GROUP[static_cast<size_t>(n)], n, root, opt.life_marks);
+  Dress_BattleScene(scene, *bridge);
   return bridge;
 }

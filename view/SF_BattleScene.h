@@ -8,6 +8,7 @@
 #include <string>
 
 class Marbix_Link_SFObj_Mono;
+class QVGoPoolName;
 class QV_Scene;
 
 struct SF_BattleScene_Options {
@@ -17,6 +18,12 @@ struct SF_BattleScene_Options {
 };
 
 // Builds the scene's objects; the bridge starts with the scene's next frame.
+// Called by Build_BattleScene. Before the bridge wakes (it fills the pools): the resource system,
+// the effect templates, the damage-number pool and the widgets of the pooled views' templates.
+// After: the widgets the scene views show and touch (labels, buttons, banners, popups), the
+// skill notice receiver and the test hooks.
+void Dress_BattleTemplates(QV_Scene& scene, QVGoPoolName& reg);
+void Dress_BattleScene(QV_Scene& scene, Marbix_Link_SFObj_Mono& bridge);
 Marbix_Link_SFObj_Mono* Build_BattleScene(QV_Scene& scene, const SF_BattleScene_Options& opt = {});
 
 // The scene's name when registered with QV_Scene::RegisterScene.

@@ -280,7 +280,7 @@ void SF_Unit_Guard_Engine::CSV_Load_NewTemplate(const Item_have_orb_tbl& _have) 
 void SF_Unit_Guard_Engine::Init(SF_Area_StageGround* _stageGround, int32_t idx, SF_Area_SlotSet* _slotSet,
                                 SF_PlayerStage* _player) {
   SF_Unit_Guard::Init(_stageGround, idx, _slotSet, _player);
-  if (view) view->Init();
+  if (view) view->Init(_player);
 }
 void SF_Unit_Guard_Engine::Update_State() {
   SF_Unit_Guard::Update_State();
@@ -295,7 +295,7 @@ void SF_Unit_Guard_Engine::OnChanged_Seat(int32_t idx) {
   if (view) view->OnChanged_Seat(idx);
 }
 void SF_Unit_Guard_Engine::OnDragAble(bool b) {
-  if (view && view->drag) view->drag->SetEnabled(b);
+  if (view) view->OnDragAble(b);
 }
 void SF_Unit_Guard_Engine::OnChange_HaveInf() {
   if (view) view->CSV_Load_NewTemplate(have_Orb);
@@ -393,7 +393,7 @@ bool SF_BulletObj_Engine::RollBack_Snap() {
 }
 void SF_BulletObj_Engine::Init(SF_UnitBase* _owner, SF_UnitBase* _target, int32_t _atk, bool _dir_hori) {
   SF_BulletObj::Init(_owner, _target, _atk, _dir_hori);
-  if (view) view->Init();
+  if (view) view->Init(_owner, _target, _atk, _dir_hori);
 }
 void SF_BulletObj_Engine::OnUpdate_Pos(int32_t ms) {
   if (view) view->OnUpdate_Pos(ms);

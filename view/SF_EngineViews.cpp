@@ -50,6 +50,10 @@ bool SF_Area_SlotSet_EngineView::RollBack_Snap() {
   return ok;
 }
 
+void SF_Area_SlotSet_EngineView::OnFirstInit() {
+  for (_SLOT& s : lt_SLOT) QV_Engine::Delete_Child(s.go_chr_img ? s.go_chr_img->GetTransform() : nullptr, false);
+}
+
 void SF_Area_SlotSet_EngineView::Set_Seat(int idx, SF_Unit_Guard* inst_guard) {
   if (idx < 0 || static_cast<size_t>(idx) >= lt_SLOT.size()) return;
   _SLOT& s = lt_SLOT[static_cast<size_t>(idx)];
@@ -60,17 +64,6 @@ void SF_Area_SlotSet_EngineView::Set_Seat(int idx, SF_Unit_Guard* inst_guard) {
 void SF_Area_SlotSet_EngineView::Remove_Guard(int idx) {
   if (idx < 0 || static_cast<size_t>(idx) >= lt_SLOT.size()) return;
   lt_SLOT[static_cast<size_t>(idx)].guard_cur = nullptr;
-}
-
-// --- player panel ---
-
-void SF_PlayerStage_EngineView::Update_Life() {
-  if (!par) return;
-  QV_Engine::Active_Child(tr_life.Get(), par->life_cur);
-}
-
-void SF_PlayerStage_EngineView::Update_Cost() {
-  if (par && lb_cost) lb_cost->text = std::to_string(par->cost_cur);
 }
 
 // --- boss intro ---
@@ -128,11 +121,6 @@ void SF_Unit_Guard_EngineView::OnChanged_Seat(int idx) {
   if (!par || !par->slotSet) return;
   auto* ss = dynamic_cast<SF_Area_SlotSet_Engine*>(par->slotSet);
   if (ss && ss->view) ss->view->Set_Seat(idx, par);
-}
-
-void SF_Unit_Guard_EngineView::CreateMergeLevel() {
-  mergeLevelList.clear();
-  if (par) mergeLevelList.push_back(par->InGameFusionLevel);
 }
 
 std::unique_ptr<QV_SF_BaseEngineView> SF_Unit_Enemy_EngineView::Alloc_Snap() {

@@ -155,7 +155,7 @@ TEST_F(BattleBridge, ALocalTestWithoutAPlayRecordPlaysOnAndSaysSoOnce) {
   // The life marks show the lives left.
   const auto& ps = bridge_->lt_PLAYER_VIEW_GROUP[0].view_playerStage;
   size_t shown = 0;
-  for (size_t i = 0; i < ps->tr_life->ChildCount(); ++i) shown += ps->tr_life->GetChild(i)->GetGameObject()->IsActiveSelf();
+  for (size_t i = 0; i < ps->tr_LifeGroup->ChildCount(); ++i) shown += ps->tr_LifeGroup->GetChild(i)->GetGameObject()->IsActiveSelf();
   EXPECT_EQ(static_cast<int>(shown), Logic()->playerStage_1->life_cur);
 }
 

@@ -1,0 +1,182 @@
+// The widgets of the battle scene built by code: what the views show and what tests touch.
+#include <array>
+#include <string>
+
+#include "data/SF_CSV_Enums.h"
+#include "engine/QV_GameObject.h"
+#include "engine/QV_Media.h"
+#include "engine/QV_Scene.h"
+#include "engine/QV_Tween.h"
+#include "engine/QV_Widgets.h"
+#include "toolkit/QVGoPoolObj.h"
+#include "toolkit/QV_ResPoolSys.h"
+#include "view/DamageAni.h"
+#include "view/Marbix_Link_SFObj_Mono.h"
+#include "view/Marbix_Skill_Recv.h"
+#include "view/QVGoPoolName.h"
+#include "view/SF_BattleScene.h"
+
+namespace {
+
+template <class W>
+W* Widget(QV_Scene& scene, const std::string& name, QV_GameObject* parent) {
+  return scene.CreateObject(name, parent)->AddComponent<W>();
+}
+
+QV_Widget_Button* Button(QV_Scene& scene, const std::string& name, QV_GameObject* parent, QV_Component* target,
+                         const std::string& method) {
+  auto* b = Widget<QV_Widget_Button>(scene, name, parent);
+  b->onClick.push_back(QV_CallTarget::Of(target, method));
+  return b;
+}
+
+QV_GameObject* Hidden(QV_Scene& scene, const std::string& name, QV_GameObject* parent) {
+  QV_GameObject* o = scene.CreateObject(name, parent);
+  o->SetActive(false);
+  return o;
+}
+
+void DressGuard(QV_Scene& scene, QV_GameObject* t) {
+  auto* v = t->GetComponent<SF_Unit_Guard_EngineView>();
+  if (!v) return;
+  auto* panel = t->AddComponent<QV_Widget_Panel>();
+  panel->depth = v->spr_depth_UI;
+  if (auto* d = v->drag_GuardSlot.Get()) d->uIPanel = panel;
+  v->coll_drag = t->AddComponent<QV_Collider>();
+  t->AddComponent<QV_TweenScale>()->duration = 0.2f;
+  v->spr_shadow = Widget<QV_Widget_Sprite>(scene, "Shadow", t);
+  QV_GameObject* orb = scene.CreateObject("SpriteOrb", t);
+  auto* so = orb->AddComponent<SpriteOrb_Widget>();
+  so->spr_grade = orb->AddComponent<QV_Widget_Sprite>();
+  v->spriteOrb_Widget = so;
+  v->lb_upgrade_cost = Widget<QV_Widget_Label>(scene, "UpgradeCost", t);
+}
+
+void DressEnemy(QV_Scene& scene, QV_GameObject* t) {
+  auto* v = t->GetComponent<SF_Unit_Enemy_EngineView>();
+  if (!v) return;
+  auto* tw = t->AddComponent<QV_TweenScale>();
+  tw->from = QV_Vec3::Zero();
+  tw->duration = 0.2f;
+  v->tw_create = tw;
+  v->uiSprite = Widget<QV_Widget_Sprite>(scene, "Body", t);
+  v->lb_state = Widget<QV_Widget_Label>(scene, "HP", t);
+}
+
+}  // namespace
+
+void Dress_BattleTemplates(QV_Scene& scene, QVGoPoolName& reg) {
+  scene.CreateObject("_QV_ResPoolSys")->AddComponent<QV_ResPoolSys>();
+
+  QV_GameObject* fx = scene.CreateTemplate("Effect/Effect");
+  fx->AddComponent<QV_ParticleSystem>();
+
+  QV_GameObject* mark = scene.CreateTemplate("Effect/MergeLevel");
+  mark->AddComponent<QV_Widget_Sprite>();
+  mark->AddComponent<SF_MergeLevel>();
+  scene.CreateObject("Glow", mark)->AddComponent<QV_ParticleSystem>();
+
+  QV_GameObject* bar = scene.CreateTemplate("Effect/ProgressBar");
+  bar->AddComponent<QV_Widget_Slider>();
+  scene.CreateObject("Back", bar)->AddComponent<QV_Widget_Sprite>();
+  scene.CreateObject("Fore", bar)->AddComponent<QV_Widget_Sprite>();
+
+  // One hit effect per element, by the names of the client configuration.
+  for (int e = static_cast<int>(_SF_ORB_PROP_TYPE::Fire); e < static_cast<int>(_SF_ORB_PROP_TYPE::MAX); ++e) {
+    const std::string name(SF_EnumName(static_cast<_SF_ORB_PROP_TYPE>(e)));
+    QV_GameObject* hit = scene.CreateTemplate("HitEff/HitEff_" + name);
+    hit->AddComponent<QVGoPoolObj>()->m_InstCount = 4;
+    hit->AddComponent<QV_ParticleSystem>();
+    hit->AddComponent<QV_UISprAni>();
+  }
+
+  // A damage number: a label that rises and fades, then goes back to its pool.
+  QV_GameObject* dmg = scene.CreateTemplate("SF_DamageObj");
+  dmg->AddComponent<QVGoPoolObj>()->m_InstCount = 10;
+  auto* ani = dmg->AddComponent<DamageAni>();
+  QV_GameObject* lb = scene.CreateObject("Label", dmg);
+  lb->AddComponent<QV_Widget_Label>();
+  auto* fade = lb->AddComponent<QV_TweenAlpha>();
+  fade->from = 1;
+  fade->to = 0;
+  fade->duration = 0.8f;
+  fade->onFinished.push_back(QV_CallTarget::Of(ani, "Return_Pool"));
+  reg.m_ltGoTemplate.push_back(dmg);
+
+  DressGuard(scene, scene.FindTemplate("SF_Unit_Guard_EngineView"));
+  DressEnemy(scene, scene.FindTemplate("SF_Unit_Enemy_EngineView"));
+}
+
+void Dress_BattleScene(QV_Scene& scene, Marbix_Link_SFObj_Mono& bridge) {
+  if (SF_Global_MD_EngineView* gv = bridge.view_Global_MD.Get()) {
+    QV_GameObject* o = gv->GetGameObject();
+    gv->tr_Par_Enemy = scene.CreateObject("Par_Enemy", o)->GetTransform();
+    gv->tr_Par_EffObj = scene.CreateObject("Par_EffObj", o)->GetTransform();
+    gv->tr_Inst_Common_Par = scene.CreateObject("Inst_Common_Par", o)->GetTransform();
+    gv->go_Par_DamageObj = scene.CreateObject("Par_DamageObj", o);
+    gv->prf_DamageObj = scene.FindTemplate("SF_DamageObj");
+  }
+
+  if (SF_MD_InGameStage_EngineView* st = bridge.view_MD_InGameStage.Get()) {
+    QV_GameObject* o = st->GetGameObject();
+    st->bgm_Game = {"bgm_game", 60};
+    st->snd_Orb_Attack = {"snd_orb_attack", 0.2f};
+    st->snd_Damage_Player = {"snd_damage_player", 0.5f};
+    st->snd_RoundStart = {"snd_round_start", 1};
+    st->snd_BossIntro = {"snd_boss_intro", 1};
+    QV_GameObject* single = Hidden(scene, "Panel_InGameSinglePlay", o);
+    st->panel_InGameSinglePlay = single;
+    st->lb_InGameSinglePlay = Widget<QV_Widget_Label>(scene, "Label", single);
+    st->ui_tick_state = Widget<QV_Widget_Label>(scene, "TickState", o);
+    st->ui_ping_test = Widget<QV_Widget_Label>(scene, "PingTest", o);
+    Button(scene, "Btn_GiveUp", o, st, "OnPopup_GiveUp");
+    QV_GameObject* pop = Hidden(scene, "Popup_GiveUp", o);
+    st->go_Popup_GiveUp = pop;
+    Button(scene, "Btn_OK", pop, st, "OnClick_GiveUp_OK");
+    Button(scene, "Btn_Cancel", pop, st, "OnClick_GiveUp_Cancel");
+  }
+
+  if (SF_WaveInfo_EngineView* w = bridge.view_waveInfo.Get()) {
+    QV_GameObject* o = w->GetGameObject();
+    QV_GameObject* start = Hidden(scene, "UI_StartWave", o);
+    w->go_UI_StartWave = start;
+    w->label_WaveMum = Widget<QV_Widget_Label>(scene, "WaveNum", start);
+    w->go_UI_EndWave = Hidden(scene, "UI_EndWave", o);
+    w->lb_LimitTime = Widget<QV_Widget_Label>(scene, "LimitTime", o);
+  }
+
+  for (size_t n = 0; n < bridge.lt_PLAYER_VIEW_GROUP.size(); ++n) {
+    _PLAYER_VIEW_GROUP& grp = bridge.lt_PLAYER_VIEW_GROUP[n];
+    if (SF_Area_StageGround_EngineView* g = grp.view_stageGround.Get()) {
+      g->lb_EnemyRemainCount = Widget<QV_Widget_Label>(scene, "EnemyRemainCount", g->GetGameObject());
+      g->qv_PathUnit = Widget<QV_PathUnit>(scene, "PathUnit", g->GetGameObject());
+    }
+    if (SF_Ani_BossIntro_EngineView* b = grp.view_ani_bossIntro.Get()) {
+      QV_GameObject* ui = b->go_UI.Get();
+      if (!ui) b->go_UI = ui = Hidden(scene, "BossUI", b->GetGameObject());
+      b->lb_boss_First = Widget<QV_Widget_Label>(scene, "BossFirst", ui);
+      b->lb_boss_Add = Widget<QV_Widget_Label>(scene, "BossAdd", ui);
+      b->lb_boss_Last = Widget<QV_Widget_Label>(scene, "BossLast", ui);
+    }
+    SF_PlayerStage_EngineView* ps = grp.view_playerStage.Get();
+    if (!ps) continue;
+    QV_GameObject* o = ps->GetGameObject();
+    ps->lb_PlayerCost = Widget<QV_Widget_Label>(scene, "PlayerCost", o);
+    ps->lb_TotalHave_Cost = Widget<QV_Widget_Label>(scene, "TotalHaveCost", o);
+    QV_GameObject* prof = scene.CreateObject("UserProfile", o);
+    auto* up = prof->AddComponent<UIUserProfileInf>();
+    up->lb_UserID = Widget<QV_Widget_Label>(scene, "UserID", prof);
+    ps->uIUserProfileInf = up;
+    // Only the local side can be touched.
+    if (!ps->self) continue;
+    QV_Widget_Button* summon = Button(scene, "Btn_Summon", o, ps, "OnClick_TrySummon");
+    ps->tw_Sommon = summon->GetGameObject()->AddComponent<QV_TweenScale>();
+    for (int i = 0; i < 5; ++i)
+      Button(scene, "Btn_EqOrb_" + std::to_string(i), o, ps, "OnClick_EqOrb_" + std::to_string(i));
+  }
+
+  QV_GameObject* dev = scene.CreateObject("_Marbix_Dev", bridge.GetGameObject());
+  dev->AddComponent<Marbix_Skill_Recv>();
+  dev->AddComponent<TEST_Marbix>();
+  Button(scene, "Btn_Kill_Emp_Enemy", dev, dev->GetComponent<TEST_Marbix>(), "Kill_Emp_Enemy");
+}
