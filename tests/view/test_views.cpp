@@ -51,17 +51,20 @@ TEST(Views, EverySaveReusesTheTwinAndTheLastSaveIsRestored) {
   auto* v = o->AddComponent<SF_Unit_Guard_EngineView>();
   v->activeInst = true;
   v->snap_tr_Parent = a->GetTransform();
-  v->mergeLevelList = {1};
+  // The marks are engine objects; the list is saved and restored as their handles.
+  QV_Handle<QV_GameObject> m1 = loop.Scene().CreateObject("M1"), m2 = loop.Scene().CreateObject("M2"),
+                           m7 = loop.Scene().CreateObject("M7");
+  v->mergeLevelList = {m1};
   v->Save_Snap();
   QV_SF_BaseEngineView* twin = v->snap.get();
-  v->mergeLevelList = {1, 2};
+  v->mergeLevelList = {m1, m2};
   v->snap_tr_Parent = b->GetTransform();
   v->Save_Snap();
   EXPECT_EQ(v->snap.get(), twin);
-  v->mergeLevelList = {7, 7, 7};
+  v->mergeLevelList = {m7, m7, m7};
   v->snap_tr_Parent = nullptr;
   ASSERT_TRUE(v->RollBack_Snap());
-  EXPECT_EQ(v->mergeLevelList, (std::vector<int>{1, 2}));
+  EXPECT_EQ(v->mergeLevelList, (std::vector<QV_Handle<QV_GameObject>>{m1, m2}));
   EXPECT_EQ(o->GetTransform()->Parent(), b->GetTransform()) << "restored under the saved parent";
 }
 
