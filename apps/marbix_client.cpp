@@ -100,9 +100,9 @@ constexpr int32_t kProgressTicks = 300;
 
 // The automatic player's merge: the first two orbs of the own board, in seat order, with the same
 // element and fusion level are dragged one onto the other, as a touch would: drag start, then the
-// drop on the target. A pair that is still there a while after its drop was refused (a skill can
-// refuse a merge) and is left alone for a while, so the player goes on summoning and upgrading.
-// False when no pair is to be tried.
+// drop on the target. A pair once dropped is not tried again for ten seconds of battle: a skill
+// can refuse a merge, and the player must go on summoning and upgrading. False when no pair is
+// to be tried.
 class AutoMerger {
  public:
   bool Try(SF_PlayerStage& self, QV_SFW_Inst& inst, int32_t tick) {

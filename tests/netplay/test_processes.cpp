@@ -1,6 +1,8 @@
 // Host and clients as separate processes on loopback: a versus battle played to its end gives
-// both clients the host's per-tick digests and result, also when every message arrives late; a refused login and an unreachable host end the client with a non-zero
-// exit; a client killed mid-battle leaves the host and the other client playing to the end.
+// both clients the host's per-tick digests and result, also when every message arrives late, which
+// makes both clients roll back; a refused login and an unreachable host end the client with a
+// non-zero exit; a client killed mid-battle leaves the host and the other client, an automatic
+// player that summons and merges, playing to the end.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -261,7 +263,15 @@ TEST_F(Processes, AKilledClientLeavesTheHostAndTheOtherClientPlayingToTheEnd) {
   // The host drops the participant and plays on; the battle ends for the one left, and the host
   // ends once its only game is over.
   EXPECT_EQ(c1->Wait(60s), 0) << c1->Err();
-  EXPECT_NE(c1->Out().find("result {"), std::string::npos);
+  // The automatic player summoned and merged through its ordinary inputs.
+  const std::string result = Proc::After(c1->Out(), "] result ");
+  const nlohmann::json r = nlohmann::json::parse(result, nullptr, false);
+  ASSERT_TRUE(r.contains("user_players")) << result;
+  for (const auto& u : r["user_players"])
+    if (u.value("user_id", "") == "p1") {
+      EXPECT_GT(u.value("SUMMON_ORB", 0), 0) << result;
+      EXPECT_GT(u.value("FusionOrb_Other", 0) + u.value("FusionOrb_Normal", 0), 0) << result;
+    }
   EXPECT_EQ(host->Wait(20s), 0) << host->Err();
   EXPECT_NE(host->Err().find("disconnected"), std::string::npos);
   EXPECT_NE(host->Out().find("host done: 1 games played"), std::string::npos);
