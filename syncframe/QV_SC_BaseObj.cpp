@@ -45,7 +45,10 @@ void QV_SC_BaseObj::Alloc(QV_SC_PoolObjMng* mng, int32_t id) {
 void QV_SC_BaseObj::EndReturn() {
   if (!activeInst) return;
   OnEnd();
-  if (pool_inst) pool_inst->EndReturn_Inst(this);
-  if (pool_mng) pool_mng->ReturnObj(this);
+  // Let go of the live set before the object is back in the pool: from then on another game's
+  // worker may take it and set its own live set here.
+  QV_SC_Pool_Inst* live = pool_inst;
   pool_inst = nullptr;
+  if (live) live->EndReturn_Inst(this);
+  if (pool_mng) pool_mng->ReturnObj(this);
 }

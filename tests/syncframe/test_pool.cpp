@@ -1,8 +1,11 @@
 // Object pools, the live set and the snapshot contract.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "engine/QV_Log.h"
 #include "syncframe/QV_SC_Pool.h"
@@ -205,4 +208,32 @@ TEST_F(PoolTest, RolledBackParticipantTicksLikeOneThatDidNot) {
     return order;
   };
   EXPECT_EQ(run(false), run(true));
+}
+
+// The host's games take from and return to the same class pools on different workers: an object
+// returned by one game and taken at once by another belongs to the other game alone, and every
+// live set lets go of all it returned.
+TEST_F(PoolTest, GamesOnTwoWorkersSharingThePoolsNeverShareAnObject) {
+  constexpr int kRounds = 20000;
+  std::atomic<int> shared{0};
+  auto worker = [&](size_t& left) {
+    QV_SC_Pool_Inst live;
+    live.OnStart();
+    std::vector<QV_SC_BaseObj*> held;
+    for (int r = 0; r < kRounds; ++r) {
+      for (int k = 0; k < 3; ++k) held.push_back(live.GetInst(kTestObjB));
+      for (QV_SC_BaseObj* o : held)
+        if (!o || o->pool_inst != &live) ++shared;
+      for (QV_SC_BaseObj* o : held) o->EndReturn();
+      held.clear();
+    }
+    left = live.Count();
+  };
+  size_t left_a = 0, left_b = 0;
+  std::thread a(worker, std::ref(left_a)), b(worker, std::ref(left_b));
+  a.join();
+  b.join();
+  EXPECT_EQ(shared.load(), 0);
+  EXPECT_EQ(left_a, 0u);
+  EXPECT_EQ(left_b, 0u);
 }
