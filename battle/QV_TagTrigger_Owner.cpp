@@ -188,9 +188,12 @@ void QV_TagTrigger_Owner::Call_Trigger(int32_t trigger, const std::string& targe
                                        Marbix_DicArg* dic_arg) {
   ActSet* hs = dic_intTrg_act.Find(trigger);
   if (!hs) return;
-  // Exactly the acts present at the start are visited.
-  const std::vector<Act*> lt = hs->ToList();
-  for (Act* act : lt) {
+  // The acts present at the start are visited, less those an earlier act removed meanwhile.
+  std::vector<std::pair<Act*, int32_t>> lt;
+  lt.reserve(hs->Count());
+  for (Act* act : *hs) lt.emplace_back(act, act->localID);
+  for (const auto& [act, id] : lt) {
+    if (!Holds_Act(act, id, trigger)) continue;
     if (target && !target_name.empty()) act->Add_Target(target_name, target);
     act->OnTrigger(trigger, dic_arg);
   }
@@ -218,6 +221,20 @@ std::vector<QV_TagTrigger_Owner::Act*> QV_TagTrigger_Owner::Find_Trigger(int32_t
     for (Act* a : hs)
       if (seen.insert(a).second) out.push_back(a);
   return out;
+}
+
+bool QV_TagTrigger_Owner::Holds_Act(const Act* act, int32_t local_id, int32_t trigger) const {
+  if (!act || act->localID != local_id) return false;
+  Act* key = const_cast<Act*>(act);
+  if (trigger != 0) {
+    const ActSet* hs = dic_intTrg_act.Find(trigger);
+    return hs && hs->Contains(key);
+  }
+  if (const ActSet* hs = dic_type_act.Find(act->reg_name); hs && hs->Contains(key)) return true;
+  if (dic_act_OtherObj.ContainsKey(key)) return true;
+  for (const auto& [trg, hs] : dic_intTrg_act)
+    if (hs.Contains(key)) return true;
+  return false;
 }
 
 int32_t QV_TagTrigger_Owner::Count_Act_Type(const std::string& name) const {

@@ -93,6 +93,10 @@ class QV_TagTrigger_Owner : public QV_SC_BaseObj {
 
   // The acts at a point, each once; for 0 every act at any point, then every member.
   std::vector<Act*> Find_Trigger(int32_t trigger) const;
+  // Whether an act taken into a list earlier is still held here in the same life: at the point
+  // (trigger > 0), or at all (0). An earlier act of the same pass can remove it, and a removed
+  // act is back in its pool.
+  bool Holds_Act(const Act* act, int32_t local_id, int32_t trigger) const;
   int32_t Count_Act_Type(const std::string& name) const;
   void GetAct_type_act(std::vector<Act*>& lt) const;
   void GetAct_OtherObj(std::vector<Act*>& lt) const;

@@ -79,8 +79,14 @@ void QV_TagTrigger_Owner_Marbix::Update(int32_t ms) {
   for (const auto& [name, hs] : dic_type_act)
     for (Act* a : hs)
       if (seen.insert(a).second) lt.push_back(a);
-  for (Act* a : lt)
-    if (auto* m = dynamic_cast<QV_TagTrigger_Act_Marbix*>(a)) m->Update(ms);
+  std::vector<int32_t> ids;
+  ids.reserve(lt.size());
+  for (Act* a : lt) ids.push_back(a->localID);
+  for (size_t i = 0; i < lt.size(); ++i) {
+    // A timer of an earlier act can remove this one (or the whole unit) during the pass.
+    if (!Holds_Act(lt[i], ids[i], 0)) continue;
+    if (auto* m = dynamic_cast<QV_TagTrigger_Act_Marbix*>(lt[i])) m->Update(ms);
+  }
   Update_Time(ms);
 }
 
@@ -94,8 +100,15 @@ void QV_TagTrigger_Owner_Marbix::ExecFunc(const QV_TagTrigger_Util_ScriptRow_Mar
                                      row_func->func_name);
     return;
   }
-  for (Act* a : acts)
-    if (auto* m = dynamic_cast<QV_TagTrigger_Act_Marbix*>(a)) m->ExecFunc_Self(row_func->func_name, params_arg, trg);
+  std::vector<int32_t> ids;
+  ids.reserve(acts.size());
+  for (Act* a : acts) ids.push_back(a->localID);
+  for (size_t i = 0; i < acts.size(); ++i) {
+    // A function that changed or removed the unit has taken the later acts with it.
+    if (!Holds_Act(acts[i], ids[i], ToInt(trg))) continue;
+    if (auto* m = dynamic_cast<QV_TagTrigger_Act_Marbix*>(acts[i]))
+      m->ExecFunc_Self(row_func->func_name, params_arg, trg);
+  }
 }
 
 std::vector<QV_TagTrigger_Owner*> QV_TagTrigger_Owner_Marbix::Reg_Act_Other_List(

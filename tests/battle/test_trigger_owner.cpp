@@ -31,7 +31,7 @@ TEST_F(OwnerTest, RaisingAPointWithoutActsStillGivesAnAnswerDictionary) {
   EXPECT_EQ(o.Count_Act_Type("none"), 0);
 }
 
-TEST_F(OwnerTest, ARaiseVisitsExactlyTheActsPresentWhenItStarts) {
+TEST_F(OwnerTest, ARaiseVisitsTheActsPresentWhenItStartsThatAreStillHeld) {
   QV_TagTrigger_Owner o;
   TestAct* a = NewAct(acts, "a", {T::hit_enemy});
   TestAct* b = NewAct(acts, "b", {T::hit_enemy});
@@ -43,13 +43,34 @@ TEST_F(OwnerTest, ARaiseVisitsExactlyTheActsPresentWhenItStarts) {
     o.Remove_Act(b);
     o.Reg_Act(c);
   };
+  // The removed act is not run after its removal; the new one waits for the next raise.
   o.Call_Trigger(T::hit_enemy);
-  EXPECT_EQ(b->triggered, 1);
+  EXPECT_EQ(b->triggered, 0);
   EXPECT_EQ(c->triggered, 0);
   a->on_trigger = nullptr;
   o.Call_Trigger(T::hit_enemy);
-  EXPECT_EQ(b->triggered, 1);
+  EXPECT_EQ(b->triggered, 0);
   EXPECT_EQ(c->triggered, 1);
+}
+
+TEST_F(OwnerTest, AnActRemovedAndReusedDuringARaiseIsNotRunInItsNewLife) {
+  QV_TagTrigger_Owner o;
+  TestAct* a = NewAct(acts, "a", {T::hit_enemy});
+  TestAct* b = NewAct(acts, "b", {T::hit_enemy});
+  b->localID = 7;
+  o.Reg_Act(a);
+  o.Reg_Act(b);
+  // The pool hands the same object out again under a new number, at the same point.
+  a->on_trigger = [&](TestAct&, int32_t, Marbix_DicArg*) {
+    o.Remove_Act(b);
+    b->localID = 8;
+    o.Reg_Act(b);
+  };
+  o.Call_Trigger(T::hit_enemy);
+  EXPECT_EQ(b->triggered, 0);
+  a->on_trigger = nullptr;
+  o.Call_Trigger(T::hit_enemy);
+  EXPECT_EQ(b->triggered, 1);
 }
 
 TEST_F(OwnerTest, AnswersWrittenByActsReachTheCaller) {
