@@ -211,6 +211,11 @@ TEST_F(SkillBattle, CreateEnemyObjSpawnsOnTheNamedGroundWithItsScaleAndEffectObj
 TEST_F(SkillBattle, CreateEnemyObjWithoutTheTemplateSpawnsNothing) {
   const auto* tmpl = *Marbix_SkillData::Find_Skill_Define(105)->dic_skill_unit_act.Find("Marbix_Summon_0");
   w = std::make_unique<bt::World>(7, _SF_GAME_MODE::VS);
+  // No wave unit of either ground names the spawning template.
+  spawn_row = *w->Row(1);
+  spawn_row.Template = "Unit_Enemy_Other";
+  for (SF_PlayerStage* p : {w->p1, w->p2})
+    for (auto* u : p->stageGround->lt_WaveInfo_Unit) u->csv = &spawn_row;
   QV_TagTrigger_Act_Marbix* act = w->logic->triggerMng->inst_eff_obj("");
   act->Copy(*tmpl);
   w->p1->trigger_owner->Reg_Act(act, false, 0);
