@@ -263,14 +263,15 @@ TEST_F(Processes, AKilledClientLeavesTheHostAndTheOtherClientPlayingToTheEnd) {
   // The host drops the participant and plays on; the battle ends for the one left, and the host
   // ends once its only game is over.
   EXPECT_EQ(c1->Wait(60s), 0) << c1->Err();
-  // The automatic player summoned and merged through its ordinary inputs.
+  // The automatic player summoned through its ordinary inputs. Whether a merge lands in the
+  // twenty-odd seconds left depends on when its inputs reach the host and on skills that refuse
+  // merges, so merges are not counted here.
   const std::string result = Proc::After(c1->Out(), "] result ");
   const nlohmann::json r = nlohmann::json::parse(result, nullptr, false);
   ASSERT_TRUE(r.contains("user_players")) << result;
   for (const auto& u : r["user_players"])
     if (u.value("user_id", "") == "p1") {
       EXPECT_GT(u.value("SUMMON_ORB", 0), 0) << result;
-      EXPECT_GT(u.value("FusionOrb_Other", 0) + u.value("FusionOrb_Normal", 0), 0) << result;
     }
   EXPECT_EQ(host->Wait(20s), 0) << host->Err();
   EXPECT_NE(host->Err().find("disconnected"), std::string::npos);
