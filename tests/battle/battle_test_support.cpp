@@ -1,5 +1,7 @@
 #include "battle_test_support.h"
 
+#include <gtest/gtest.h>
+
 #include "battle/QV_SFW_Global_Marbix.h"
 
 namespace bt {
@@ -67,5 +69,12 @@ ConfigScope::~ConfigScope() {
 }
 
 SF_CSV_CONFIG_PAGE& ConfigScope::cfg() { return QV_SFW_Global_Marbix::md_CSV_SFBase->SF_CSV_CONFIG_PAGE; }
+
+void ExpectSameRun(const SF_LocalTestBattle::Result& a, const SF_LocalTestBattle::Result& b, const std::string& what) {
+  ASSERT_EQ(a.digests.size(), b.digests.size()) << what;
+  for (size_t t = 0; t < a.digests.size(); ++t) ASSERT_EQ(a.digests[t], b.digests[t]) << what << " first differs at tick " << t;
+  EXPECT_EQ(a.end_tick, b.end_tick) << what;
+  EXPECT_EQ(a.result_json, b.result_json) << what;
+}
 
 }  // namespace bt

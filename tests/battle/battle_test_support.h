@@ -1,7 +1,8 @@
 #pragma once
 // Shared pieces of the battle tests: a started local-test battle with quiet waves, orbs and
 // enemies placed by hand, a trigger act whose reactions a test scripts, a call recorder for
-// step modes, and a scoped change of the tick-world configuration page.
+// step modes, a scoped change of the tick-world configuration page, and the comparison of two
+// played battles.
 #include <functional>
 #include <memory>
 #include <string>
@@ -70,5 +71,9 @@ class ConfigScope {
   int32_t begin_cost_, add_cost_;
   QV_SFWU_Float_ByInt boss_time_, hp_add_, eq_dmg_;
 };
+
+// Two runs of one battle agree tick by tick (the first differing tick is named), in their end
+// tick and in their result.
+void ExpectSameRun(const SF_LocalTestBattle::Result& a, const SF_LocalTestBattle::Result& b, const std::string& what);
 
 }  // namespace bt

@@ -61,13 +61,6 @@ Battle::Options Scripted(int32_t seed, _SF_GAME_MODE mode, int32_t max_ticks, in
   return o;
 }
 
-void ExpectSameRun(const Battle::Result& a, const Battle::Result& b, const std::string& what) {
-  ASSERT_EQ(a.digests.size(), b.digests.size()) << what;
-  for (size_t t = 0; t < a.digests.size(); ++t) ASSERT_EQ(a.digests[t], b.digests[t]) << what << " first differs at tick " << t;
-  EXPECT_EQ(a.end_tick, b.end_tick) << what;
-  EXPECT_EQ(a.result_json, b.result_json) << what;
-}
-
 Battle::Result PlayWith(Battle::Options o, Mode m) {
   o.rollback = m;
   return Battle::Play(o);
@@ -80,7 +73,7 @@ TEST(Sync, WithoutInputAFixedSeedEndsInAKOAtTheSameTickEveryRun) {
   const Battle::Result b = Battle::Play(o);
   ASSERT_GT(a.end_tick, 0);
   EXPECT_EQ(a.end_tick + 1, static_cast<int32_t>(a.digests.size()));
-  ExpectSameRun(a, b, "second run");
+  bt::ExpectSameRun(a, b, "second run");
   const nlohmann::json j = nlohmann::json::parse(a.result_json);
   EXPECT_EQ(j["GAME"]["PLAY_TIME"], a.end_tick * 100);
   EXPECT_EQ(j["user_players"][0]["SUMMON_ORB"], 0);
@@ -120,7 +113,7 @@ TEST(Sync, AScriptedStreamEndsWithTheExpectedResult) {
   EXPECT_GT(me["KILL_ENEMY_COUNT"].get<int32_t>(), 0);
   EXPECT_GT(me["DAMAGE"].get<int32_t>(), 0);
 
-  ExpectSameRun(r, PlayWith(Scripted(4, _SF_GAME_MODE::Single, 2000, 450), Mode::EveryTick), "rollback after every tick");
+  bt::ExpectSameRun(r, PlayWith(Scripted(4, _SF_GAME_MODE::Single, 2000, 450), Mode::EveryTick), "rollback after every tick");
 }
 
 // Waves of 20 s: 280 ticks hold a wave's spawns, kills, merges and upgrades, the end of its timed
@@ -138,7 +131,7 @@ TEST(Sync, RollbacksEveryTwentyTicksAndAfterEveryTickMatchTheStraightRunOverTwen
     ASSERT_EQ(static_cast<int32_t>(straight.digests.size()), kSyncTicks) << seed;
     for (Mode m : {Mode::Every20, Mode::EveryTick}) {
       const Battle::Result r = PlayWith(o, m);
-      ExpectSameRun(straight, r, "seed " + std::to_string(seed) + (m == Mode::Every20 ? " every 20" : " every tick"));
+      bt::ExpectSameRun(straight, r, "seed " + std::to_string(seed) + (m == Mode::Every20 ? " every 20" : " every tick"));
       EXPECT_EQ(r.replay_mismatch_tick, -1) << seed;
       rollbacks += r.rollbacks;
     }
@@ -154,7 +147,7 @@ TEST(Sync, TwoPlayerBattlesStayInStepThroughRollbacks) {
       const Battle::Options o = Scripted(seed, mode, kSyncTicks, -1);
       const Battle::Result straight = PlayWith(o, Mode::None);
       for (Mode m : {Mode::Every20, Mode::EveryTick})
-        ExpectSameRun(straight, PlayWith(o, m), "seed " + std::to_string(seed) + " mode " + std::to_string(static_cast<int>(mode)));
+        bt::ExpectSameRun(straight, PlayWith(o, m), "seed " + std::to_string(seed) + " mode " + std::to_string(static_cast<int>(mode)));
     }
   }
 }
@@ -177,10 +170,10 @@ TEST(Sync, ARecordedBattleReplaysToTheSameDigestsAndResult) {
     r.max_ticks = 2000;
     r.seed = 12345;  // the file's seed is used
     const Battle::Result replayed = Battle::Play(r);
-    ExpectSameRun(recorded, replayed, "replay");
+    bt::ExpectSameRun(recorded, replayed, "replay");
     // And a replay with rollbacks.
     r.rollback = Mode::Every20;
-    ExpectSameRun(recorded, Battle::Play(r), "replay with rollbacks");
+    bt::ExpectSameRun(recorded, Battle::Play(r), "replay with rollbacks");
   }
   std::filesystem::remove_all(dir);
 }
@@ -261,12 +254,12 @@ TEST(Sync, WithSkillsActiveRollbacksMatchTheStraightRun) {
     // Notices go to the presentation only: a client with the hook installed plays the same.
     int32_t notices = 0;
     Marbix_TriggerMng::dlg_Notice_Trigger_Normal = [&notices](_MARBIX_TRIGGER_NOTICE&) { ++notices; };
-    ExpectSameRun(straight, PlayWith(o, Mode::None), "again, with the notice hook");
+    bt::ExpectSameRun(straight, PlayWith(o, Mode::None), "again, with the notice hook");
     Marbix_TriggerMng::dlg_Notice_Trigger_Normal = nullptr;
     EXPECT_GT(notices, 0) << seed;
     for (Mode m : {Mode::Every20, Mode::EveryTick}) {
       const Battle::Result r = PlayWith(o, m);
-      ExpectSameRun(straight, r, "seed " + std::to_string(seed) + (m == Mode::Every20 ? " every 20" : " every tick"));
+      bt::ExpectSameRun(straight, r, "seed " + std::to_string(seed) + (m == Mode::Every20 ? " every 20" : " every tick"));
       EXPECT_EQ(r.replay_mismatch_tick, -1) << seed;
     }
   }

@@ -73,12 +73,6 @@ Battle::Result Play(int32_t seed, _SF_GAME_MODE mode, Mode rollback, std::set<in
   return r;
 }
 
-void ExpectSame(const Battle::Result& a, const Battle::Result& b, const std::string& what) {
-  ASSERT_EQ(a.digests.size(), b.digests.size()) << what;
-  for (size_t t = 0; t < a.digests.size(); ++t) ASSERT_EQ(a.digests[t], b.digests[t]) << what << " first differs at tick " << t;
-  EXPECT_EQ(a.result_json, b.result_json) << what;
-}
-
 TEST(EffObjSync, BattlesWithTheEffectObjectsInPlayMatchThroughForcedRollbacks) {
   Marbix_Skills::Install();
   SF_LocalTest_Global::Ensure();
@@ -89,7 +83,7 @@ TEST(EffObjSync, BattlesWithTheEffectObjectsInPlayMatchThroughForcedRollbacks) {
            {3, _SF_GAME_MODE::VS}, {9, _SF_GAME_MODE::VS}, {5, _SF_GAME_MODE::Coper}}) {
     const Battle::Result straight = Play(seed, mode, Mode::None, &seen);
     for (Mode m : {Mode::Every20, Mode::EveryTick})
-      ExpectSame(straight, Play(seed, mode, m),
+      bt::ExpectSameRun(straight, Play(seed, mode, m),
                  "seed " + std::to_string(seed) + (m == Mode::Every20 ? " every 20" : " every tick"));
   }
   // Every object the sample rows spawn was in play.

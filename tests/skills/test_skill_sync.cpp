@@ -71,12 +71,6 @@ Played Play(int32_t seed, _SF_GAME_MODE mode, Mode rollback) {
   return r;
 }
 
-void ExpectSame(const Battle::Result& a, const Battle::Result& b, const std::string& what) {
-  ASSERT_EQ(a.digests.size(), b.digests.size()) << what;
-  for (size_t t = 0; t < a.digests.size(); ++t) ASSERT_EQ(a.digests[t], b.digests[t]) << what << " first differs at tick " << t;
-  EXPECT_EQ(a.result_json, b.result_json) << what;
-}
-
 struct SkillSync : st::SkillWorld {
   void SetUp() override {
     st::SkillWorld::SetUp();
@@ -100,9 +94,9 @@ TEST_F(SkillSync, VersusBattlesWithEverySampleSkillMatchThroughForcedRollbacks) 
     const Played straight = Play(seed, mode, Mode::None);
     EXPECT_GT(straight.orb_acts, 0) << seed;
     EXPECT_GT(straight.dragon_acts, 0) << seed;
-    ExpectSame(straight.result, Play(seed, mode, Mode::None).result, "seed " + std::to_string(seed) + " again");
+    bt::ExpectSameRun(straight.result, Play(seed, mode, Mode::None).result, "seed " + std::to_string(seed) + " again");
     for (Mode m : {Mode::Every20, Mode::EveryTick})
-      ExpectSame(straight.result, Play(seed, mode, m).result,
+      bt::ExpectSameRun(straight.result, Play(seed, mode, m).result,
                  "seed " + std::to_string(seed) + (m == Mode::Every20 ? " every 20" : " every tick"));
   }
   // Skills of every kind of point ran: timers, drops, hits, damage, state changes and the dragon.
