@@ -56,7 +56,7 @@ const QV_CallTable& QV_TagTrigger_Act_Marbix::CallTable() {
 
 void QV_TagTrigger_Act_Marbix::OnReg(QV_TagTrigger_Owner* _owner, bool other) {
   owner_Marbix = dynamic_cast<QV_TagTrigger_Owner_Marbix*>(_owner);
-  if (!other) OnReg_Default(ref_act ? ref_act : this);
+  if (!other) OnReg_Default(ref_act ? ref_act.Get() : this);
 }
 
 void QV_TagTrigger_Act_Marbix::OnReg_Default(QV_TagTrigger_Act_Marbix* act) {
@@ -288,7 +288,7 @@ std::string QV_TagTrigger_Act_Marbix::GetFuncName() const {
 }
 
 std::string QV_TagTrigger_Act_Marbix::Get_RegName_eff_obj() const {
-  const QV_TagTrigger_Act_Marbix* src = ref_act_src ? ref_act_src : this;
+  const QV_TagTrigger_Act_Marbix* src = ref_act_src ? ref_act_src.Get() : this;
   return src->reg_name + src->Get_Arg_eff_obj();
 }
 
@@ -375,7 +375,7 @@ void QV_TagTrigger_Act_Marbix::add_eff_obj(const QV_CallArgs& param_arg) {
     eff = logic && logic->triggerMng ? logic->triggerMng->inst_eff_obj(name) : nullptr;
     if (!eff) return;
     owner_Marbix->loop_add_eff_obj = 1;
-    eff->ref_act_src = ref_act_src ? ref_act_src : act;
+    eff->ref_act_src = ref_act_src ? ref_act_src.Get() : act;
     eff->Set_RefAct(act);
     owner_Marbix->Reg_Act(eff, false, 0);
     owner_Marbix->loop_add_eff_obj = 0;
@@ -588,8 +588,8 @@ void QV_TagTrigger_Act_Marbix::OnDigest(QV_Digest& d) {
   marbix_GameBuffValue->OnDigest(d);
   SF_BattleDigest::Timer(d, *timer_active);
   SF_BattleDigest::Timer(d, *timer_duration);
-  SF_BattleDigest::Ref(d, ref_act);
-  SF_BattleDigest::Ref(d, ref_act_src);
+  SF_BattleDigest::Ref(d, ref_act.Get());
+  SF_BattleDigest::Ref(d, ref_act_src.Get());
   d.U64(dic_self_temp_arg.size());
   for (const auto& [k, v] : dic_self_temp_arg) {
     d.Str(k);

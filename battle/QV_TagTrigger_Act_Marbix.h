@@ -15,6 +15,7 @@
 
 #include "battle/Marbix_GameBuffValue.h"
 #include "battle/QV_TagTrigger_ActBase.h"
+#include "battle/SF_Ref.h"
 #include "syncframe/QV_SFWU_TimerFunc.h"
 
 class SF_MarbixLogicFrame;
@@ -36,8 +37,10 @@ class QV_TagTrigger_Act_Marbix : public QV_TagTrigger_ActBase {
   std::unique_ptr<QV_SFWU_TimerFunc> timer_active = std::make_unique<QV_SFWU_TimerFunc>();
   std::unique_ptr<QV_SFWU_TimerFunc> timer_duration = std::make_unique<QV_SFWU_TimerFunc>();
   QV_TagTrigger_Owner_Marbix* owner_Marbix = nullptr;
-  QV_TagTrigger_Act_Marbix* ref_act = nullptr;
-  QV_TagTrigger_Act_Marbix* ref_act_src = nullptr;
+  // Checked: an effect object can outlive the act it was made from, and once that act's pooled
+  // object is handed out again, what it holds differs between participants that rolled back.
+  SF_Ref<QV_TagTrigger_Act_Marbix> ref_act;
+  SF_Ref<QV_TagTrigger_Act_Marbix> ref_act_src;
 
   QV_CALL_TABLE()
   int32_t OnClassID() override { return 200; }

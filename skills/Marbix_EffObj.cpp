@@ -87,7 +87,7 @@ void eff_obj_area::OnReg(QV_TagTrigger_Owner* _owner, bool other) {
   // share (else the placement would add nothing).
   int32_t val_i = 0;
   ref_act->Set_State_Value_ByTrigger(ref_act->Get_Arg_Trg_arg_state(), val_i);
-  Reg_Act_Other_All_Target(ref_act, {});
+  Reg_Act_Other_All_Target(ref_act.Get(), {});
 }
 
 // ---- enemy EMP
@@ -261,7 +261,7 @@ void eff_obj_skill_charge::OnTrigger(int32_t trigger, Marbix_DicArg* dic_arg) {
   }
   if (Client()) {
     _MARBIX_TRIGGER_NOTICE n;
-    n.act = ref_act_src;
+    n.act = ref_act_src.Get();
     n.str_msg = "eff_obj_skill_charge -->> cur_charge : " + std::to_string(cur_charge);
     TM::Call_Notice_Normal(&n);
   }
@@ -283,7 +283,7 @@ bool eff_obj_skill_charge::Get_Arg_State_Value_Int(MARBIX_TRIGGER_REG trg_find, 
     return true;
   }
   val = arg_num_state_multi_shot;
-  if (Client()) Notice_One(ref_act_src, owner, T::state_multi_shot, val, std::nullopt);
+  if (Client()) Notice_One(ref_act_src.Get(), owner, T::state_multi_shot, val, std::nullopt);
   return true;
 }
 
@@ -291,7 +291,7 @@ bool eff_obj_skill_charge::Get_Arg_State_Value_Float(MARBIX_TRIGGER_REG trg_find
   if (trg_find != T::state_atk) return false;
   fb = arg_per_atk;
   fb.Multi(static_cast<int64_t>(cur_charge));
-  if (Client()) Notice_One(ref_act_src, owner, T::state_atk, 0, fb);
+  if (Client()) Notice_One(ref_act_src.Get(), owner, T::state_atk, 0, fb);
   return true;
 }
 
@@ -311,14 +311,14 @@ void eff_obj_skill_gun::OnTrigger(int32_t trigger, Marbix_DicArg* dic_arg) {
     if (!e || !Is_Elite(e)) return;
     const QV_SFWU_Float_ByInt v = Get_ArgFloat("arg_per_boss_hp", 0, false);
     TM::Exec_Arg_AddFloat(E::damage_fix, v, *dic_arg);
-    if (Client()) Notice_One(ref_act_src, owner, T::damage_fix, 0, v);
+    if (Client()) Notice_One(ref_act_src.Get(), owner, T::damage_fix, 0, v);
   } else if (trigger == ToInt(T::state_one_kill)) {
     SF_Unit_Enemy* e = Dic_Enemy(dic_arg);
     if (!e || Is_Elite(e)) return;
     const QV_SFWU_Float_ByInt v = Get_ArgFloat("arg_per_kill", 0, false);
     // The dictionary keeps the number it is given; a copy that the hit owns.
     TM::Exec_Arg_SetFloat(E::one_kill, v, *dic_arg);
-    if (Client()) Notice_One(ref_act_src, owner, T::state_one_kill, 0, v);
+    if (Client()) Notice_One(ref_act_src.Get(), owner, T::state_one_kill, 0, v);
   } else if (trigger == ToInt(T::update_orb_level)) {
     SF_Unit_Guard* orb = owner_Marbix_Orb ? owner_Marbix_Orb->par_sf_orb : nullptr;
     if (!orb || !owner_Marbix) return;
@@ -327,7 +327,7 @@ void eff_obj_skill_gun::OnTrigger(int32_t trigger, Marbix_DicArg* dic_arg) {
     // Indexed at the key on its owner, or the recomputation would not count the value.
     owner_Marbix->regTrigger_Act_Trg(this, ToInt(T::state_multi_shot), 0);
     owner_Marbix->Update_StateValue(T::state_multi_shot);
-    if (Client()) Notice_One(ref_act_src, owner, T::state_multi_shot, level, std::nullopt);
+    if (Client()) Notice_One(ref_act_src.Get(), owner, T::state_multi_shot, level, std::nullopt);
   }
 }
 
@@ -365,7 +365,7 @@ void eff_obj_skill_laser::OnTrigger(int32_t trigger, Marbix_DicArg* dic_arg) {
   TM::Exec_Arg_SetInt(E::one_shot_stop, 1, *dic_arg);
   // The orb of the owner it sits on: the reference act's orb.
   if (SF_Unit_Guard* orb = Marbix_EffObj::Owner_Orb(this))
-    orb->Line_Attack(dynamic_cast<QV_TagTrigger_Act_Marbix_Orb*>(ref_act_src) ? ref_act_src : nullptr);
+    orb->Line_Attack(dynamic_cast<QV_TagTrigger_Act_Marbix_Orb*>(ref_act_src.Get()));
   repeat_num_cur = 0;
 }
 
@@ -527,7 +527,7 @@ void eff_obj_repeat_damage::OnDigest(QV_Digest& d) {
 }
 
 bool eff_obj_repeat_damage::Setup_Damage() {
-  auto* src = dynamic_cast<QV_TagTrigger_Act_Marbix_Orb*>(ref_act_src);
+  auto* src = dynamic_cast<QV_TagTrigger_Act_Marbix_Orb*>(ref_act_src.Get());
   SF_Unit_Guard* orb = src && src->owner_Marbix_Orb ? src->owner_Marbix_Orb->par_sf_orb : nullptr;
   if (!orb) return false;
   damage = orb->have_Orb.game_atk * src->Get_ArgFloat("arg_per", 0, false);
@@ -553,7 +553,7 @@ void eff_obj_repeat_damage::Repeat_Damage(const QV_CallArgs& args) {
   if (!e || !e->live) return;
   // The hit can end the enemy and with it this object; nothing of it is read afterwards.
   const int32_t d = damage;
-  QV_TagTrigger_Act_Marbix* src = ref_act_src;
+  QV_TagTrigger_Act_Marbix* src = ref_act_src.Get();
   QV_TagTrigger_Owner* target = e->trigger_owner;
   e->OnDamage(d, nullptr);
   if (Client()) Notice_One(src, target, T::damage_add, d, std::nullopt);

@@ -449,3 +449,35 @@ TEST_F(EffBattle, ToxicSetsUpFromItsSourceWhenItComesLateAndLogsWithoutOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// An effect object outlives the act it was made from. Once that act has left play its pooled
+// object can be handed out again, and which life it then carries differs between a participant
+// that rolled back and one that did not: neither the object's reads nor its digest may see it.
+TEST_F(EffBattle, AnEffectObjectSeesNothingOfASourceActThatLeftPlayAndWasHandedOutAgain) {
+  SF_Unit_Guard* g = Orb(Skill("eff_obj_state", {{"arg_per", {"20"}}}), 0);
+  QV_TagTrigger_Act_Marbix* src = SkillAct(g);
+  QV_TagTrigger_Act_Marbix* obj = w->logic->triggerMng->inst_eff_obj("eff_obj_state");
+  ASSERT_NE(obj, nullptr);
+  obj->ref_act_src = src;
+  obj->Set_RefAct(src);
+  w->p1->trigger_owner->Reg_Act(obj, false, 0);
+  ASSERT_TRUE(obj->ref_act && obj->ref_act_src);
+
+  ASSERT_TRUE(g->trigger_owner_orb->Remove_Act(src));
+  QV_Digest gone;
+  obj->OnDigest(gone);
+  EXPECT_FALSE(obj->ref_act);
+  EXPECT_FALSE(obj->ref_act_src);
+
+  auto* again = w->inst->qV_SC_Pool_Inst->GetInst_As<QV_TagTrigger_Act_Marbix>(CID::QV_TagTrigger_Act_Marbix_Orb);
+  ASSERT_EQ(again, src) << "the pool hands the same object out again";
+  QV_Digest reused;
+  obj->OnDigest(reused);
+  EXPECT_EQ(reused.Value(), gone.Value());
+  EXPECT_FALSE(obj->ref_act);
+  EXPECT_FALSE(obj->ref_act_src);
+}
+
+}  // namespace
