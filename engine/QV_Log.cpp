@@ -44,20 +44,50 @@ QV_Log::Sink QV_Log::SetSink(Sink sink) {
   return old;
 }
 
-QV_LogCapture::QV_LogCapture(bool forward) : forward_(forward) {
-  previous_ = QV_Log::SetSink([this](QV_LogLevel level, const std::string& text) {
+// The live captures, oldest first, and the sink they stand in front of.
+struct QV_LogCaptureChain {
+  static QV_LogCaptureChain& Get() {
+    static QV_LogCaptureChain c;
+    return c;
+  }
+  std::mutex mtx;
+  std::vector<QV_LogCapture*> live;
+  QV_Log::Sink below;
+
+  void Dispatch(QV_LogLevel level, const std::string& text) {
+    QV_Log::Sink pass_on;
     {
-      std::lock_guard<std::mutex> lock(mtx_);
-      lines_.push_back({level, text});
+      std::lock_guard<std::mutex> lock(mtx);
+      for (auto it = live.rbegin(); it != live.rend(); ++it) {
+        (*it)->Append(level, text);
+        if (!(*it)->forward_) return;
+      }
+      pass_on = below;
     }
-    if (forward_) {
-      if (previous_) previous_(level, text);
-      else std::fprintf(stderr, "[%s] %s\n", QV_LogLevelName(level), text.c_str());
-    }
-  });
+    if (pass_on) pass_on(level, text);
+    else std::fprintf(stderr, "[%s] %s\n", QV_LogLevelName(level), text.c_str());
+  }
+};
+
+QV_LogCapture::QV_LogCapture(bool forward) : forward_(forward) {
+  QV_LogCaptureChain& c = QV_LogCaptureChain::Get();
+  std::lock_guard<std::mutex> lock(c.mtx);
+  if (c.live.empty())
+    c.below = QV_Log::SetSink([](QV_LogLevel level, const std::string& text) { QV_LogCaptureChain::Get().Dispatch(level, text); });
+  c.live.push_back(this);
 }
 
-QV_LogCapture::~QV_LogCapture() { QV_Log::SetSink(std::move(previous_)); }
+QV_LogCapture::~QV_LogCapture() {
+  QV_LogCaptureChain& c = QV_LogCaptureChain::Get();
+  std::lock_guard<std::mutex> lock(c.mtx);
+  std::erase(c.live, this);
+  if (c.live.empty()) QV_Log::SetSink(std::move(c.below));
+}
+
+void QV_LogCapture::Append(QV_LogLevel level, const std::string& text) {
+  std::lock_guard<std::mutex> lock(mtx_);
+  lines_.push_back({level, text});
+}
 
 std::vector<QV_LogLine> QV_LogCapture::Lines() const {
   std::lock_guard<std::mutex> lock(mtx_);

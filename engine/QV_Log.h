@@ -28,8 +28,9 @@ class QV_Log {
   static Sink SetSink(Sink sink);
 };
 
-// Captures every engine log line while it lives (tests read what was logged).
-// Lines still reach the previous sink when `forward` is set.
+// Captures every engine log line while it lives (tests read what was logged). Captures nest: a
+// line goes to the newest one, and on to the older ones (and finally to the sink that was set
+// before the first) while each passes it on with `forward`. They may end in any order.
 class QV_LogCapture {
  public:
   explicit QV_LogCapture(bool forward = false);
@@ -45,8 +46,10 @@ class QV_LogCapture {
   void Clear();
 
  private:
+  friend struct QV_LogCaptureChain;
+  void Append(QV_LogLevel level, const std::string& text);
+
   mutable std::mutex mtx_;
   std::vector<QV_LogLine> lines_;
-  QV_Log::Sink previous_;
   bool forward_;
 };

@@ -1,6 +1,8 @@
 // The engine base: log capture, app-package resources, the data folder, the clock.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +51,26 @@ TEST(EngineLog, CaptureSeesLevelsAndRestoresTheSink) {
   EXPECT_TRUE(outer.empty());
   QV_Log::Info("after");
   EXPECT_EQ(outer, (std::vector<std::string>{"after"}));
+  QV_Log::SetSink(nullptr);
+}
+
+TEST(EngineLog, NestedCapturesPassLinesOnAndMayEndInAnyOrder) {
+  std::vector<std::string> outer;
+  QV_Log::SetSink([&](QV_LogLevel, const std::string& s) { outer.push_back(s); });
+  {
+    auto older = std::make_unique<QV_LogCapture>(true);
+    auto newer = std::make_unique<QV_LogCapture>(false);
+    QV_Log::Info("one");  // the newer keeps it
+    newer = std::make_unique<QV_LogCapture>(true);
+    QV_Log::Info("two");  // passed on through both to the sink below
+    EXPECT_TRUE(older->Contains("two"));
+    EXPECT_FALSE(older->Contains("one"));
+    older.reset();  // the older ends first
+    QV_Log::Info("three");
+    EXPECT_TRUE(newer->Contains("three"));
+  }
+  QV_Log::Info("four");
+  EXPECT_EQ(outer, (std::vector<std::string>{"two", "three", "four"}));
   QV_Log::SetSink(nullptr);
 }
 
