@@ -24,32 +24,14 @@
 #include "view/QVPool.h"
 #include "view/SF_BattleScene.h"
 #include "view/SF_EngineLogic.h"
+#include "view_test_support.h"
 
 namespace {
 
 using G = QV_SFW_Global;
 
-// The views the live objects of one class hold, by engine object id.
-template <class Engine>
-QVPool_KeepSet LiveViews(QV_SFW_Inst* inst, int32_t class_id) {
-  QVPool_KeepSet out;
-  for (const auto& [cid, table] : inst->qV_SC_Pool_Inst->dic_classid_objList) {
-    if (cid != class_id) continue;
-    for (const auto& [id, o] : table)
-      if (auto* e = dynamic_cast<Engine*>(o))
-        if (e->view) out.insert(e->view->GetGameObject()->Id());
-  }
-  return out;
-}
-
-QVPool_KeepSet InUse(const char* pool) {
-  std::vector<QV_GameObject*> use;
-  QVGoPoolMng* mng = QVPool::g_pool_global->Find_Mng_Obj(pool);
-  if (mng) mng->GetInstAll_Use(use);
-  QVPool_KeepSet out;
-  for (QV_GameObject* o : use) out.insert(o->Id());
-  return out;
-}
+using vt::InUse;
+using vt::LiveViews;
 
 class BattleBridge : public ::testing::Test {
  protected:

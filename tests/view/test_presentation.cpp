@@ -30,6 +30,7 @@
 #include "view/QVPool.h"
 #include "view/SF_BattleScene.h"
 #include "view/SF_EngineLogic.h"
+#include "view_test_support.h"
 
 namespace {
 
@@ -234,25 +235,8 @@ TEST(SkillNoticeLog, HeadTargetsAndFootInOrder) {
 
 // --- the battle scene ---
 
-template <class Engine>
-QVPool_KeepSet LiveViews(QV_SFW_Inst* inst, int32_t class_id) {
-  QVPool_KeepSet out;
-  for (const auto& [cid, table] : inst->qV_SC_Pool_Inst->dic_classid_objList) {
-    if (cid != class_id) continue;
-    for (const auto& [id, o] : table)
-      if (auto* e = dynamic_cast<Engine*>(o))
-        if (e->view) out.insert(e->view->GetGameObject()->Id());
-  }
-  return out;
-}
-
-QVPool_KeepSet InUse(const char* pool) {
-  std::vector<QV_GameObject*> use;
-  if (QVGoPoolMng* mng = QVPool::g_pool_global->Find_Mng_Obj(pool)) mng->GetInstAll_Use(use);
-  QVPool_KeepSet out;
-  for (QV_GameObject* o : use) out.insert(o->Id());
-  return out;
-}
+using vt::InUse;
+using vt::LiveViews;
 
 class BattleScreen : public ::testing::Test {
  protected:
