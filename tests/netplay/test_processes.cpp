@@ -22,27 +22,12 @@
 #include <thread>
 #include <vector>
 
+#include "sample_versus_roster.h"
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-
-// One versus game whose two participants play the sample roster's decks, so that summons,
-// merges and upgrades really change the battle.
-std::string Roster() {
-  std::ifstream in(fs::path(QV_TEST_ASSETS_DIR) / "netplay" / "sample_roster.json");
-  const nlohmann::json sample = nlohmann::json::parse(in);
-  nlohmann::json game = {{"game_id", "vs-p"}, {"game_mode", "VS"}, {"map_id", 1}, {"players", nlohmann::json::array()}};
-  for (int i = 0; i < 2; ++i) {
-    const std::string u = "p" + std::to_string(i + 1);
-    game["players"].push_back({{"user_id", u},
-                               {"user_email", u + "@example.com"},
-                               {"rating", 1000},
-                               {"deck", sample["games"][0]["players"][i]["deck"]},
-                               {"ticket", "ticket-" + u + "-secret"}});
-  }
-  return nlohmann::json{{"games", {game}}}.dump();
-}
 
 // A child process with stdout and stderr in files.
 class Proc {
@@ -131,7 +116,7 @@ class Processes : public ::testing::Test {
     dir = fs::temp_directory_path() / ("marbix_np_" + std::to_string(getpid()) + "_" +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir);
-    std::ofstream(dir / "roster.json") << Roster();
+    std::ofstream(dir / "roster.json") << nt::SampleVersusRoster("vs-p");
   }
   void TearDown() override {
     if (!std::getenv("MARBIX_KEEP")) fs::remove_all(dir);

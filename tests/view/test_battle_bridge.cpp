@@ -25,6 +25,7 @@
 #include "view/SF_BattleScene.h"
 #include "view/SF_EngineLogic.h"
 #include "view_test_support.h"
+#include "sample_versus_roster.h"
 
 namespace {
 
@@ -430,21 +431,6 @@ class Child {
   int code_ = -2;
 };
 
-std::string VersusRoster() {
-  std::ifstream in(fs::path(QV_TEST_ASSETS_DIR) / "netplay" / "sample_roster.json");
-  const nlohmann::json sample = nlohmann::json::parse(in);
-  nlohmann::json game = {{"game_id", "vs-v"}, {"game_mode", "VS"}, {"map_id", 1}, {"players", nlohmann::json::array()}};
-  for (int i = 0; i < 2; ++i) {
-    const std::string u = "p" + std::to_string(i + 1);
-    game["players"].push_back({{"user_id", u},
-                               {"user_email", u + "@example.com"},
-                               {"rating", 1000},
-                               {"deck", sample["games"][0]["players"][i]["deck"]},
-                               {"ticket", "ticket-" + u + "-secret"}});
-  }
-  return nlohmann::json{{"games", {game}}}.dump();
-}
-
 std::map<int32_t, std::string> ReadDigests(const fs::path& p) {
   std::map<int32_t, std::string> out;
   std::ifstream in(p);
@@ -463,7 +449,7 @@ std::map<int32_t, std::string> ReadDigests(const fs::path& p) {
 TEST_F(BattleBridge, AVersusBattleAgainstAHeadlessClientOnAHostMatchesTheHost) {
   const fs::path dir = fs::temp_directory_path() / ("marbix_view_vs_" + std::to_string(getpid()));
   fs::create_directories(dir / "digests");
-  std::ofstream(dir / "roster.json") << VersusRoster();
+  std::ofstream(dir / "roster.json") << nt::SampleVersusRoster("vs-v");
   {
     std::ofstream p2(dir / "p2.script");
     for (int t = 6; t < 140; t += 4) p2 << t << (t % 8 ? " summon\n" : " upgrade 1\n");
