@@ -77,12 +77,20 @@ void QV_SC_PoolObjMng::AddNewInst(int32_t count) {
 void QV_SC_PoolObjMng::ReturnObj(QV_SC_BaseObj* obj) {
   obj->activeInst = false;
   std::lock_guard<std::mutex> lock(obj_lock);
-  q_obj.push_back(obj);
+  if (defer_return) q_returned.push_back(obj);
+  else q_obj.push_back(obj);
+}
+
+void QV_SC_PoolObjMng::Flush_Returns() {
+  std::lock_guard<std::mutex> lock(obj_lock);
+  q_obj.insert(q_obj.end(), q_returned.begin(), q_returned.end());
+  q_returned.clear();
 }
 
 void QV_SC_PoolObjMng::ReAlign_Obj(const std::set<QV_SC_BaseObj*>& in_use) {
   std::lock_guard<std::mutex> lock(obj_lock);
   q_obj.clear();
+  q_returned.clear();
   for (auto& up : bg_obj) {
     QV_SC_BaseObj* o = up.get();
     if (in_use.count(o)) {
@@ -115,14 +123,24 @@ size_t QV_SC_PoolObjMng::MadeCount() const {
   return bg_obj.size();
 }
 
-QV_SC_Pool::QV_SC_Pool(std::unique_ptr<QV_SC_ClassFactory> factory) : factory_(std::move(factory)) {}
+size_t QV_SC_PoolObjMng::ReturnedCount() const {
+  std::lock_guard<std::mutex> lock(obj_lock);
+  return q_returned.size();
+}
+
+QV_SC_Pool::QV_SC_Pool(std::unique_ptr<QV_SC_ClassFactory> factory)
+    : own_factory_(std::move(factory)), factory_(own_factory_.get()) {}
+
+QV_SC_Pool::QV_SC_Pool(QV_SC_ClassFactory* shared_factory, bool deferred_returns)
+    : factory_(shared_factory), deferred_returns_(deferred_returns) {}
 
 QV_SC_PoolObjMng* QV_SC_Pool::FindOrMakeMng(int32_t class_id) {
   std::lock_guard<std::mutex> lock(mtx_);
   auto& slot = dic_PoolObjMng[class_id];
   if (!slot) {
     slot = std::make_unique<QV_SC_PoolObjMng>();
-    slot->Init(class_id, factory_.get(), 10);
+    slot->Init(class_id, factory_, 10);
+    slot->defer_return = deferred_returns_;
   }
   return slot.get();
 }
@@ -137,6 +155,16 @@ QV_SC_BaseObj* QV_SC_Pool::GetInst(int32_t class_id) { return FindOrMakeMng(clas
 
 void QV_SC_Pool::ReAlign_Obj(int32_t class_id, const std::set<QV_SC_BaseObj*>& in_use) {
   if (QV_SC_PoolObjMng* m = FindMng(class_id)) m->ReAlign_Obj(in_use);
+}
+
+void QV_SC_Pool::ReAlign_All(const std::set<QV_SC_BaseObj*>& in_use) {
+  std::lock_guard<std::mutex> lock(mtx_);
+  for (auto& [id, m] : dic_PoolObjMng) m->ReAlign_Obj(in_use);
+}
+
+void QV_SC_Pool::Flush_Returns() {
+  std::lock_guard<std::mutex> lock(mtx_);
+  for (auto& [id, m] : dic_PoolObjMng) m->Flush_Returns();
 }
 
 void QV_SC_Pool::Log() {

@@ -6,8 +6,37 @@
 #include "syncframe/QV_SC_Pool.h"
 #include "syncframe/QV_SFW_Global.h"
 
+QV_SC_Pool_Inst::QV_SC_Pool_Inst() { activeInst = true; }
+QV_SC_Pool_Inst::~QV_SC_Pool_Inst() = default;
+
+QV_SC_Pool* QV_SC_Pool_Inst::Pool() {
+  if (!pool_game_) {
+    QV_SC_Pool* base = QV_SFW_Global::GetPool_Base();
+    if (!base) return nullptr;
+    pool_game_ = std::make_unique<QV_SC_Pool>(base->classFactory(), true);
+  }
+  return pool_game_.get();
+}
+
+void QV_SC_Pool_Inst::OnStart() {
+  inc_id = 0;
+  ReAlign_Pool();
+}
+
+void QV_SC_Pool_Inst::Flush_Returns() {
+  if (pool_game_) pool_game_->Flush_Returns();
+}
+
+void QV_SC_Pool_Inst::ReAlign_Pool() {
+  if (!pool_game_) return;
+  std::set<QV_SC_BaseObj*> in_use;
+  for (const auto& [cid, t] : dic_classid_objList)
+    for (const auto& [id, o] : t) in_use.insert(o);
+  pool_game_->ReAlign_All(in_use);
+}
+
 QV_SC_BaseObj* QV_SC_Pool_Inst::GetInst(int32_t class_id) {
-  QV_SC_Pool* pool = QV_SFW_Global::GetPool_Base();
+  QV_SC_Pool* pool = Pool();
   if (!pool) {
     QV_SFW_Global::LogMsg(true, "QV_SC_Pool_Inst : GetInst : no base pool : " + std::to_string(class_id));
     return nullptr;
@@ -114,24 +143,17 @@ void QV_SC_Pool_Inst::Copy_Snap(QV_SC_BaseObj* t) {
 bool QV_SC_Pool_Inst::RollBack_Snap() {
   if (!snap) return false;
   auto* s = static_cast<QV_SC_Pool_Inst*>(snap.get());
-  QV_SC_Pool* pool = QV_SFW_Global::GetPool_Base();
-  // Classes first taken after the snapshot must be re-aligned too, or their objects stay
-  // marked active and never return to the free stack.
-  std::vector<int32_t> classes_now = dic_classid_objList.Keys();
   dic_classid_objList.Clear();
   for (const auto& [cid, st] : s->dic_classid_objList) {
     ClassTable& table = dic_classid_objList[cid];
-    std::set<QV_SC_BaseObj*> in_use;
     for (const auto& [id, o] : st) {
       o->RollBack_Snap();
       table[o->localID] = o;
-      in_use.insert(o);
     }
-    if (pool) pool->ReAlign_Obj(cid, in_use);
-  }
-  for (int32_t cid : classes_now) {
-    if (!s->dic_classid_objList.ContainsKey(cid) && pool) pool->ReAlign_Obj(cid, {});
   }
   inc_id = s->inc_id;
+  // The own pool holds only this game's objects: every class, also those first taken after the
+  // snapshot, is re-aligned with the restored live set.
+  ReAlign_Pool();
   return true;
 }

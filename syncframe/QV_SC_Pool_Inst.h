@@ -1,14 +1,18 @@
 #pragma once
 // The live set of one game instance: every object it took, by class id and local id. It ticks,
-// renders, saves and rolls back all of them, and after a rollback re-aligns the shared pool.
+// renders, saves and rolls back all of them. Its objects come from the game's own pool, which it
+// owns: no other game ever holds one of them, and an object ended during a tick is handed out
+// again only after the tick (Flush_Returns).
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
 #include "syncframe/QV_OrderedMap.h"
 #include "syncframe/QV_SC_BaseObj.h"
 
+class QV_SC_Pool;
 class QV_SFW_Inst;
 
 class QV_SC_Pool_Inst : public QV_SC_BaseObj {
@@ -19,12 +23,14 @@ class QV_SC_Pool_Inst : public QV_SC_BaseObj {
   QV_OrderedMap<int32_t, ClassTable> dic_classid_objList;
   int32_t inc_id = 0;
 
-  QV_SC_Pool_Inst() { activeInst = true; }
+  QV_SC_Pool_Inst();
+  ~QV_SC_Pool_Inst() override;
 
   virtual void OnInit(QV_SFW_Inst* inst) { (void)inst; }
   virtual void OnPreInst(QV_SC_BaseObj* obj) { (void)obj; }
 
-  void OnStart() override { inc_id = 0; }
+  // A new game: nothing of an earlier game on this instance is in use any more.
+  void OnStart() override;
   QV_SNAP_CLASS(QV_SC_Pool_Inst)
   bool Save_Snap() override;
   bool RollBack_Snap() override;
@@ -42,6 +48,11 @@ class QV_SC_Pool_Inst : public QV_SC_BaseObj {
   std::vector<QV_SC_BaseObj*> GetInstActive_All_CurPoll(int32_t class_id) const;
   void EndReturn_Inst(QV_SC_BaseObj* obj);
   void EndReturn_Inst_All();
+  // The objects ended since the last call become free for the next hand-out.
+  void Flush_Returns();
+  // The game's own pool (made on first use with the process's class factory); nullptr when the
+  // process has no pool yet.
+  QV_SC_Pool* Pool();
   void SendMsgAll(const std::string& msg) { (void)msg; }
 
   // Every object of every table, in table order.
@@ -49,6 +60,10 @@ class QV_SC_Pool_Inst : public QV_SC_BaseObj {
   size_t Count() const;
 
  private:
+  // Marks exactly the objects of the live set as in use in the own pool; every other one is free.
+  void ReAlign_Pool();
+
+  std::unique_ptr<QV_SC_Pool> pool_game_;      // not copied by snapshots
   std::vector<QV_SC_BaseObj*> pass_;           // reused by the tick and render passes
   std::unordered_set<QV_SC_BaseObj*> seen_;    // membership only
 };

@@ -197,7 +197,8 @@ void QV_SFW_Inst::Clear_All() {
   // result screen can still ask it to disconnect after clearing the game.
   qv_SN_HostPlayerMng->Clear();
   qV_SC_Pool_Inst->EndReturn_Inst_All();
-  if (G::GetPool_Base()) G::GetPool_Base()->Log();
+  qV_SC_Pool_Inst->Flush_Returns();
+  if (QV_SC_Pool* pool = qV_SC_Pool_Inst->Pool()) pool->Log();
 }
 
 void QV_SFW_Inst::Start_LogicFrame() {
@@ -306,6 +307,8 @@ void QV_SFW_Inst::Step_World(QV_SF_TickData* td) {
   if (qv_SF_LogicBase) qv_SF_LogicBase->OnFrameMoveTick_After(Tick, ms);
   // The queues point into the tick record; nothing reads them after the tick.
   qv_SN_HostPlayerMng->ClearInputs();
+  // What the tick ended may be handed out again from the next tick on.
+  qV_SC_Pool_Inst->Flush_Returns();
 }
 
 // --- client ticking ---

@@ -471,6 +471,10 @@ TEST_F(EffBattle, AnEffectObjectSeesNothingOfASourceActThatLeftPlayAndWasHandedO
   EXPECT_FALSE(obj->ref_act);
   EXPECT_FALSE(obj->ref_act_src);
 
+  // Within the tick the ended act stays out of the pool; once the tick is over it is handed out again.
+  auto* other = w->inst->qV_SC_Pool_Inst->GetInst_As<QV_TagTrigger_Act_Marbix>(CID::QV_TagTrigger_Act_Marbix_Orb);
+  EXPECT_NE(other, src);
+  w->inst->qV_SC_Pool_Inst->Flush_Returns();
   auto* again = w->inst->qV_SC_Pool_Inst->GetInst_As<QV_TagTrigger_Act_Marbix>(CID::QV_TagTrigger_Act_Marbix_Orb);
   ASSERT_EQ(again, src) << "the pool hands the same object out again";
   QV_Digest reused;

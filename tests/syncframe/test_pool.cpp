@@ -210,9 +210,8 @@ TEST_F(PoolTest, RolledBackParticipantTicksLikeOneThatDidNot) {
   EXPECT_EQ(run(false), run(true));
 }
 
-// The host's games take from and return to the same class pools on different workers: an object
-// returned by one game and taken at once by another belongs to the other game alone, and every
-// live set lets go of all it returned.
+// The host's games take and return objects on different workers at once: every object a game
+// holds is its own, and every live set lets go of all it returned.
 TEST_F(PoolTest, GamesOnTwoWorkersSharingThePoolsNeverShareAnObject) {
   constexpr int kRounds = 20000;
   std::atomic<int> shared{0};
@@ -236,4 +235,34 @@ TEST_F(PoolTest, GamesOnTwoWorkersSharingThePoolsNeverShareAnObject) {
   EXPECT_EQ(shared.load(), 0);
   EXPECT_EQ(left_a, 0u);
   EXPECT_EQ(left_b, 0u);
+}
+
+// Each game takes from a pool of its own: what one game ended is never handed to another game,
+// comes back to its own game only once the tick is over, and a rollback of one game leaves what
+// another game holds untouched.
+TEST_F(PoolTest, AGamesEndedObjectsStayItsOwnAndReturnOnlyAfterTheTick) {
+  QV_SC_Pool_Inst a, b;
+  a.OnStart();
+  b.OnStart();
+  QV_SC_BaseObj* ended = a.GetInst(kTestObj);
+  QV_SC_BaseObj* kept_b = b.GetInst(kTestObj);
+  a.Save_Snap();
+  ended->EndReturn();
+  EXPECT_FALSE(ended->activeInst);
+  EXPECT_EQ(a.Pool()->FindMng(kTestObj)->ReturnedCount(), 1u);
+
+  std::set<QV_SC_BaseObj*> b_got;
+  for (int i = 0; i < 30; ++i) b_got.insert(b.GetInst(kTestObj));
+  EXPECT_FALSE(b_got.count(ended));
+  EXPECT_NE(a.GetInst(kTestObj), ended);  // still the same tick
+  a.Flush_Returns();
+  EXPECT_EQ(a.GetInst(kTestObj), ended);
+
+  ASSERT_TRUE(a.RollBack_Snap());
+  EXPECT_TRUE(ended->activeInst);  // the snapshot held it
+  EXPECT_TRUE(kept_b->activeInst);
+  for (QV_SC_BaseObj* o : b_got) EXPECT_TRUE(o->activeInst);
+  EXPECT_EQ(b.Count(), 31u);
+  a.EndReturn_Inst_All();
+  b.EndReturn_Inst_All();
 }
