@@ -91,6 +91,14 @@ bool QV_TagTrigger_Owner::removeTrigger_Act(Act* act) {
     removeTrigger_Act_Trg(act, trg);
     On_removeTrigger_Act(trg);
   }
+  // The act leaves every point here, also one it no longer names: an entry left behind would
+  // point at the pooled act after it went back to its pool.
+  for (int32_t trg : dic_intTrg_act.Keys()) {
+    ActSet* hs = dic_intTrg_act.Find(trg);
+    if (!hs || !hs->Contains(act)) continue;
+    hs->Remove(act);
+    On_removeTrigger_Act(trg);
+  }
   return true;
 }
 

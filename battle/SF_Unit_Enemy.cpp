@@ -225,6 +225,7 @@ int32_t SF_Unit_Enemy::Damage_Enemy(int32_t atk, SF_BulletObj* bullet) {
   if (csv_inst.HP == 0 && live) {
     DestroyEnemy(false);
     if (owner) Record_Add(owner, "KILL_ENEMY_COUNT", 1);
+    return damage;  // the enemy has left play: nothing of it is updated any more
   }
   Update_Inf();
   return damage;

@@ -7,6 +7,8 @@
 void _QV_SFWU_TimerFunc_Inf::Set(QV_Callable* obj, const std::string& _func, int32_t ms, bool _repeat,
                                  QV_CallArg arg) {
   func.Set(obj, _func, std::move(arg));
+  auto* b = dynamic_cast<QV_SC_BaseObj*>(obj);
+  pooled_ = b && b->pool_mng ? b : nullptr;
   time_set.Set_Milliseconds(ms);
   time_cur.SetSrcVal(0);
   repeat = _repeat;
@@ -23,6 +25,7 @@ bool _QV_SFWU_TimerFunc_Inf::Update(int32_t ms) {
 void _QV_SFWU_TimerFunc_Inf::Copy_Snap(const _QV_SFWU_TimerFunc_Inf& s) {
   if (&s == this) return;
   func.Copy(s.func);
+  pooled_ = s.pooled_;
   repeat = s.repeat;
   time_set = s.time_set;
   time_cur = s.time_cur;
@@ -80,10 +83,17 @@ void QV_SFWU_TimerFunc::Update(int32_t ms) {
   std::vector<Pass> nested;
   std::vector<Pass>& pass = update_depth == 0 ? pass_buf : nested;
   pass.clear();
-  for (auto& e : dic_TimerFunc_Inf) pass.push_back(Pass{e.first, e.second.get(), false});
+  for (auto& e : dic_TimerFunc_Inf) {
+    const QV_SC_BaseObj* o = e.second->Pooled();
+    pass.push_back(Pass{e.first, e.second.get(), false, o && o->activeInst ? o->localID : -1});
+  }
 
   ++update_depth;
-  for (Pass& p : pass) p.done = p.timer->Update(ms);
+  for (Pass& p : pass) {
+    const QV_SC_BaseObj* o = p.timer->Pooled();
+    if (o && p.local_id >= 0 && (!o->activeInst || o->localID != p.local_id)) continue;
+    p.done = p.timer->Update(ms);
+  }
   --update_depth;
 
   // By name, after the pass: a timer that a one-shot's callback re-added under its own name

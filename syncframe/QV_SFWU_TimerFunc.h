@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "syncframe/QV_OrderedMap.h"
+#include "syncframe/QV_SC_BaseObj.h"
 #include "syncframe/QV_SDF_CallFuncStr.h"
 #include "syncframe/QV_SFWU_FloatBase.h"
 
@@ -26,6 +27,8 @@ class _QV_SFWU_TimerFunc_Inf {
   _QV_SFWU_TimerFunc_Inf& operator=(const _QV_SFWU_TimerFunc_Inf&) = delete;
 
   void Set(QV_Callable* obj, const std::string& _func, int32_t ms, bool _repeat, QV_CallArg arg = {});
+  // The pooled object the timer calls, or nullptr when it calls something that is not pooled.
+  QV_SC_BaseObj* Pooled() const { return pooled_; }
   // Fires at most once; the surplus carries over. True when the timer is done (one-shot fired).
   bool Update(int32_t ms);
   // The call, repeat and both times; never the own snapshot.
@@ -35,6 +38,7 @@ class _QV_SFWU_TimerFunc_Inf {
 
  private:
   std::unique_ptr<_QV_SFWU_TimerFunc_Inf> snap;
+  QV_SC_BaseObj* pooled_ = nullptr;
 };
 
 // Owns one timer of a set. Copies are deep, so a set and its snapshot never share a timer;
@@ -71,7 +75,9 @@ class QV_SFWU_TimerFunc {
   // A live timer of that name is kept as it is (neither replaced nor restarted). start true
   // starts play; false leaves play as it was.
   void Add(QV_Callable* obj, const std::string& func, int32_t ms, bool repeat, bool start, QV_CallArg arg = {});
-  // Advances every timer; timers added or removed by a callback do not change the running pass.
+  // Advances every timer; timers added or removed by a callback do not change the running pass,
+  // but a timer whose pooled object left play during the pass (a callback ended it) is skipped:
+  // the rest of that life's work is over.
   void Update(int32_t ms);
   void Start_Play() { play = true; }
   void Stop_Play() { play = false; }
@@ -91,6 +97,7 @@ class QV_SFWU_TimerFunc {
     std::string name;
     _QV_SFWU_TimerFunc_Inf* timer;
     bool done;
+    int32_t local_id;  // of the pooled object called, when the pass began
   };
   // Keeps timers that a callback cleared or overwrote alive until the running pass is over.
   void Retire();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/QV_Log.h"
+#include "syncframe/QV_SC_Pool.h"
 #include "syncframe/QV_SFWU_TimerFunc.h"
 #include "test_support.h"
 
@@ -45,6 +46,26 @@ const QV_CallTable& Owner::CallTable() {
 }
 
 using Calls = std::vector<std::string>;
+
+// A pooled object whose timers call it: a callback may end it.
+class PooledOwner : public QV_SC_BaseObj {
+ public:
+  QV_CALL_TABLE()
+  Calls* calls = nullptr;
+  std::function<void()> on_a;
+  void OnA() {
+    calls->push_back("pooled OnA");
+    if (on_a) on_a();
+  }
+  void OnB() { calls->push_back("pooled OnB"); }
+};
+
+const QV_CallTable& PooledOwner::CallTable() {
+  static const QV_CallTable t = QV_CallTable(&QV_SC_BaseObj::CallTable())
+                                    .Method<PooledOwner>("OnA", &PooledOwner::OnA)
+                                    .Method<PooledOwner>("OnB", &PooledOwner::OnB);
+  return t;
+}
 
 int32_t ElapsedMs(QV_SFWU_TimerFunc& set, const std::string& name) {
   auto* t = set.Find(name);
@@ -197,6 +218,37 @@ TEST_F(TimerFunc, CallbackChangesDoNotAffectTheRunningPass) {
   EXPECT_EQ(s.dic_TimerFunc_Inf.Keys(), (std::vector<std::string>{"OnD"}));
   s.Update(0);
   EXPECT_EQ(p.calls.back(), "OnD");
+}
+
+// A callback that ends its pooled object ends that life's work: the object's later timers in the
+// pass do not run (also when the object is already in a new life), other callees' timers do.
+TEST_F(TimerFunc, TimersOfAPooledObjectThatACallbackEndedDoNotRunInThatPass) {
+  for (bool new_life : {false, true}) {
+    SCOPED_TRACE(new_life ? "handed out again" : "ended");
+    QV_SC_PoolObjMng mng;
+    PooledOwner p;
+    p.Alloc(&mng, 0);
+    p.activeInst = true;
+    p.localID = 4;
+    Calls calls;
+    p.calls = &calls;
+    QV_SFWU_TimerFunc s;
+    p.on_a = [&] {
+      p.EndReturn();
+      if (new_life) {
+        p.activeInst = true;
+        p.localID = 9;
+      }
+    };
+    o.hooks["OnC"] = [&] { calls.push_back("owner OnC"); };
+    s.Add(&p, "OnA", 0, true, true);
+    s.Add(&o, "OnC", 0, true, true);
+    s.Add(&p, "OnB", 0, true, true);
+    s.Update(0);
+    EXPECT_EQ(calls, (Calls{"pooled OnA", "owner OnC"}));
+    EXPECT_EQ(s.dic_TimerFunc_Inf.Count(), 3u);  // skipped, not removed
+    o.hooks.clear();
+  }
 }
 
 TEST_F(TimerFunc, ArgumentReachesTheMethodAndMissingMethodsAreLogged) {
