@@ -242,7 +242,9 @@ void QV_SFW_Inst::OnFrameMove_Server() {
   std::lock_guard<std::recursive_mutex> lock(obj_lock);
   QV_SF_TickData* td = MakeAuth_TickData(Tick);
   const int32_t snap = G::SAVE_SNAP_COUNT;
-  if (td && Tick != 0 && ((snap > 0 && Tick % snap == 0) || td->Check_UserInput())) Send_TickData(*td);
+  // Tick 0 opens the first window on every client by itself, but inputs that reached a loaded
+  // host before its first tick are in it and must be sent like any other.
+  if (td && ((Tick != 0 && snap > 0 && Tick % snap == 0) || td->Check_UserInput())) Send_TickData(*td);
   const bool playing = tickPlay_Server;
   Step_World(td);
   if (tickPlay_Server) {
@@ -405,8 +407,8 @@ bool QV_SFW_Inst::RollBack_Snap() {
   return true;
 }
 
-uint64_t QV_SFW_Inst::Digest() {
-  QV_Digest d;
+uint64_t QV_SFW_Inst::Digest(QV_Digest::Scope scope) {
+  QV_Digest d(scope);
   d.I32(Tick);
   const QV_SFWU_RandomBase& r = *qv_SFWU_RandomBase;
   d.I32(r.cur_idx);

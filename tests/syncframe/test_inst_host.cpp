@@ -119,6 +119,20 @@ TEST_F(HostGameTest, SendsSnapshotTicksAndTicksWithInputOnly) {
   }
 }
 
+// A loaded host may step its first tick after a participant's first input arrived.
+TEST_F(HostGameTest, AnInputQueuedBeforeTheFirstTickIsSentWithTickZero) {
+  Input(0, 3);
+  RunThrough(21);
+  for (TestConnection* c : {&a, &b}) {
+    auto sent = Sent(*c);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].tick, 0);
+    EXPECT_EQ(sent[0].inputs, (std::vector<std::pair<int32_t, int32_t>>{{0, 3}}));
+    EXPECT_EQ(sent[1].tick, 20);
+  }
+  EXPECT_EQ(inst->Logic().seen, (std::vector<std::pair<int32_t, int32_t>>{{0, 3}}));
+}
+
 TEST_F(HostGameTest, InputBurstIsSpreadOverConsecutiveTicks) {
   RunThrough(9);
   Input(0, 1);
