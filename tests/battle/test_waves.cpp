@@ -88,3 +88,29 @@ TEST(Waves, TheBossIntroRunsItsStepsAtFixedTicksAndTakesTheHitPointsLeft) {
 }
 
 }  // namespace
+
+namespace {
+
+// A life that falls to 0 while play is stopped for the boss introduction ends the battle as soon
+// as play resumes.
+TEST(Waves, ALifeLostDuringTheBossIntroEndsTheBattleWhenPlayResumes) {
+  bt::ConfigScope cfg;
+  cfg.cfg().BossEnterTime = QV_SFWU_Float_ByInt(1);
+  bt::World w(62, _SF_GAME_MODE::VS, true);
+  w.p1->life_cur = w.p2->life_cur = 1 << 30;
+  SF_MD_InGameStage* stage = w.logic->md_InGameStage.get();
+  int32_t t = 0;
+  while (stage->play && t < 80) {
+    w.Tick();
+    ++t;
+  }
+  ASSERT_FALSE(stage->play) << "the intro never stopped play";
+  w.p1->life_cur = 0;
+  w.Tick();
+  EXPECT_FALSE(w.battle.Ended());  // the intro goes on
+  for (int32_t i = 0; i < 40 && !w.battle.Ended(); ++i) w.Tick();
+  EXPECT_TRUE(w.battle.Ended());
+  EXPECT_EQ(w.inst->instResult_Marbix->json["GAME"]["win_user_id"], w.p2->GetUserID());
+}
+
+}  // namespace
