@@ -224,7 +224,9 @@ int main(int argc, char** argv) {
 
   // A replayed tick overwrites its digest: what stays is the tick as finally played.
   std::map<int32_t, uint64_t> digests;
-  SF_MarbixLogicFrame_Net::dlg_OnTickEnd = [&](QV_SFW_Inst* in, int32_t tick) { digests[tick] = SF_Marbix_NetDigest(in); };
+  SF_MarbixLogicFrame_Net::dlg_OnTickEnd = [&](QV_SFW_Inst* in, int32_t tick) {
+    digests[tick] = in->Digest(QV_Digest::Scope::Shared);
+  };
   size_t next_script = 0;
   AutoMerger merger;
   bool last_was_merge = false;

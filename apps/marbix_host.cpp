@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
   if (!digest_dir.empty()) {
     SF_MarbixLogicFrame_Net::dlg_OnTickEnd = [&](QV_SFW_Inst* inst, int32_t tick) {
       const std::string id = inst->qv_SN_Data_InstInit ? inst->qv_SN_Data_InstInit->GamePlayGUID : std::string();
-      const uint64_t d = SF_Marbix_NetDigest(inst);
+      const uint64_t d = inst->Digest(QV_Digest::Scope::Shared);
       std::lock_guard<std::mutex> lock(digest_mtx);
       digests[id][tick] = d;
     };

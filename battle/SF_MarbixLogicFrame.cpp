@@ -281,7 +281,8 @@ void SF_MarbixLogicFrame::OnDigest(QV_Digest& d) {
                             playerStage_2.get(),  ani_BossIntro_1.get(),    ani_BossIntro_2.get(),
                             md_InGameStage.get()};
   for (SF_BaseMarbix* o : order) o->OnDigest(d);
-  d.I32(DigestTag(playerStage_self));
+  // Each participant's own stage is another one: only a participant's own runs compare it.
+  if (!d.Shared()) d.I32(DigestTag(playerStage_self));
   d.Bool(clear_pending);
   d.Bool(clear_done);
   if (inst_Marbix) {

@@ -1,7 +1,8 @@
 #pragma once
 // The networked game's instance: the game instance whose logic frame reports the end of every
 // tick it steps (played or replayed), so that the host and the clients can keep per-tick state
-// digests; and the class factory that makes it in place of the plain instance.
+// digests (QV_SFW_Inst::Digest in its Shared scope, the form participants compare); and the class
+// factory that makes it in place of the plain instance.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,10 +18,6 @@ class SF_MarbixLogicFrame_Net : public SF_MarbixLogicFrame {
 
   void OnFrameMoveTick_After(int32_t tick, int32_t ms) override;
 };
-
-// The state digest that participants compare: the instance's digest without the one field that
-// says which stage is this participant's own, which differs between participants by design.
-uint64_t SF_Marbix_NetDigest(QV_SFW_Inst* inst);
 
 class QV_SFW_Inst_Marbix_Net : public QV_SFW_Inst_Marbix {
  public:

@@ -1,6 +1,7 @@
 #pragma once
 // A fixed 64-bit hash (FNV-1a over little-endian bytes) for state digests: two runs or two
-// participants agree on a tick exactly when their digests of it are equal.
+// participants agree on a tick exactly when their digests of it are equal. The digest also tells
+// the walk what it covers: every field, or only what all participants of one game share.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -9,6 +10,14 @@ class QV_Digest {
  public:
   static constexpr uint64_t OFFSET = 14695981039346656037ull;
   static constexpr uint64_t PRIME = 1099511628211ull;
+
+  // Full: two runs of one participant (rollback against straight play, replay against record).
+  // Shared: the host against its clients; leaves out the fields that differ between the
+  // participants of one game by design, as which stage is this participant's own.
+  enum class Scope { Full, Shared };
+
+  explicit QV_Digest(Scope scope = Scope::Full) : scope_(scope) {}
+  bool Shared() const { return scope_ == Scope::Shared; }
 
   void Bytes(const uint8_t* p, size_t n) {
     for (size_t i = 0; i < n; ++i) {
@@ -42,4 +51,5 @@ class QV_Digest {
 
  private:
   uint64_t h_ = OFFSET;
+  Scope scope_;
 };

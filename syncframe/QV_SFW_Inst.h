@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 
+#include "syncframe/QV_Digest.h"
 #include "syncframe/QV_SC_BaseObj.h"
 #include "syncframe/QV_SC_Pool_Inst.h"
 #include "syncframe/QV_SDF_Time.h"
@@ -123,8 +124,8 @@ class QV_SFW_Inst : public QV_SC_BaseObj {
   void Recv_TickData_Client(std::unique_ptr<QV_SF_TickData> td);
 
   // Hash of the simulation state: tick, random position, the live set and every object in
-  // live-set order, then the logic frame.
-  uint64_t Digest();
+  // live-set order, then the logic frame. Participants of one game compare the Shared scope.
+  uint64_t Digest(QV_Digest::Scope scope = QV_Digest::Scope::Full);
   int32_t RollBackCount() const { return rollback_count_; }
 
  private:

@@ -152,6 +152,29 @@ TEST(Sync, TwoPlayerBattlesStayInStepThroughRollbacks) {
   }
 }
 
+// The host and each client see one state from different own stages: the digest they compare
+// leaves out which stage is this participant's own, and nothing else (the result counts stay in).
+TEST(Sync, TheSharedDigestLeavesOutOnlyWhichStageIsOwn) {
+  using Scope = QV_Digest::Scope;
+  bt::World w(5, _SF_GAME_MODE::VS, true);
+  w.Tick(20);
+  const uint64_t full = w.inst->Digest(Scope::Full), shared = w.inst->Digest(Scope::Shared);
+  std::swap(w.logic->playerStage_self, w.logic->playerStage_other);
+  EXPECT_NE(w.inst->Digest(Scope::Full), full);
+  EXPECT_EQ(w.inst->Digest(Scope::Shared), shared);
+  std::swap(w.logic->playerStage_self, w.logic->playerStage_other);
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"game result", [&] { w.inst->RecordLog_Set("GAME", "WAVE_COUNT", 99); }},
+      {"first player's counts", [&] { w.inst->RecordLog_Add(0, "DAMAGE", 1); }},
+      {"second player's counts", [&] { w.inst->RecordLog_Add(1, "DAMAGE", 1); }},
+  };
+  for (const auto& [what, change] : changes) {
+    const uint64_t before = w.inst->Digest(Scope::Shared);
+    change();
+    EXPECT_NE(w.inst->Digest(Scope::Shared), before) << what;
+  }
+}
+
 TEST(Sync, ARecordedBattleReplaysToTheSameDigestsAndResult) {
   SF_LocalTest_Global::Ensure();
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("marbix_battle_replay_" + std::to_string(::getpid()));

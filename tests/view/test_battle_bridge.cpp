@@ -480,7 +480,9 @@ TEST_F(BattleBridge, AVersusBattleAgainstAHeadlessClientOnAHostMatchesTheHost) {
   MarbixSF_Account::relay_server_addr = "127.0.0.1:" + port;
   QV_RelayPeer::SetDelay(QV_RelayDelay{50, 150});
   std::map<int32_t, uint64_t> mine;
-  SF_MarbixLogicFrame_Net::dlg_OnTickEnd = [&](QV_SFW_Inst* in, int32_t tick) { mine[tick] = SF_Marbix_NetDigest(in); };
+  SF_MarbixLogicFrame_Net::dlg_OnTickEnd = [&](QV_SFW_Inst* in, int32_t tick) {
+    mine[tick] = in->Digest(QV_Digest::Scope::Shared);
+  };
 
   QV_ScaledClock clock(5000);
   QV_ScopedClock scoped(clock);
