@@ -46,6 +46,11 @@ void QV_SFW_Inst_Marbix::OnEndTickPlay() {
   if (instResult_Marbix) instResult_Marbix->Result_Align(this);
 }
 
+void QV_SFW_Inst_Marbix::OnStalled() {
+  if (logic && logic->md_InGameStage) logic->md_InGameStage->End_Stalled();
+  else QV_SFW_Inst::OnStalled();
+}
+
 void QV_SFW_Inst_Marbix::OnEndTickPlay_RecvResult() {
   QV_SFW_Inst::OnEndTickPlay_RecvResult();
   QV_SFW_Global::LogMsg(false, "=====>>>>>>>OnEndTickPlay_RecvResult");

@@ -28,6 +28,8 @@ class QV_SFW_Inst_Marbix : public QV_SFW_Inst {
   void OnRecv_QV_SN_Data_InstInit() override;
   void OnEndTickPlay() override;
   void OnEndTickPlay_RecvResult() override;
+  // The stuck game ends as a KO would: the result by the lives left.
+  void OnStalled() override;
   void OnClient_Start_LocalTest() override;
   void Clear_All() override;
   void Ready_RollBack_Snap() override;

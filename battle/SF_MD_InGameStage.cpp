@@ -95,6 +95,11 @@ void SF_MD_InGameStage::OnKO_Player() {
   timerFunc->Add(this, "Wait_ShowResult", time_ShowResult, false, true);
 }
 
+void SF_MD_InGameStage::End_Stalled() {
+  GameEnd_Result();
+  Stop_Play();
+}
+
 void SF_MD_InGameStage::GameEnd_Result() {
   QV_SFW_Inst_Marbix* inst = inst_Marbix;
   if (!inst || !logic) return;

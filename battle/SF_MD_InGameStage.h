@@ -56,6 +56,8 @@ class SF_MD_InGameStage : public SF_BaseMarbix {
   void Stop_Play();
   void ResumePlay();
   void OnKO_Player();
+  // The host ends a stuck match: the result by the lives left, whether play runs or not.
+  void End_Stalled();
   void Update(int32_t ms) { timerFunc->Update(ms); }
   bool IsPlay() const { return play; }
   SF_PlayerStage* GetPlayer_ByIdx(uint8_t idx) const;

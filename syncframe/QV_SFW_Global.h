@@ -48,6 +48,9 @@ class QV_SFW_Global {
   static inline int32_t MAX_INPUT_COUNT_PER_TICK = 10;
   static inline int32_t THREAD_TYPE_TIMER = 1;
   static inline int32_t SAVE_SNAP_COUNT = 20;
+  // Host: a game in which no object is made and no input arrives for this many seconds of battle
+  // time is stuck (its clients would wait for ever): it is ended with a result. 0 never.
+  static inline int32_t STALL_END_SECONDS = 120;
   static std::unique_ptr<QV_SC_Pool> pool_base;
   static std::unique_ptr<QV_SC_Pool> pool_net;
   static inline QV_SFW_Inst* inst_Client = nullptr;

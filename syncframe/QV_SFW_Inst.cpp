@@ -80,6 +80,8 @@ void QV_SFW_Inst::OnStart() {
   TICK_SAVE_SNAP = -1;
   Tick_Server_CheckElapse = -1;
   rollback_count_ = 0;
+  stall_inc_id_ = -1;
+  stall_from_tick_ = 0;
   qv_SN_HostPlayer = nullptr;
   if (qv_SN_Data_InstInit) {
     qv_SN_Data_InstInit->par_inst = this;
@@ -247,6 +249,13 @@ void QV_SFW_Inst::OnFrameMove_Server() {
   if (td && ((Tick != 0 && snap > 0 && Tick % snap == 0) || td->Check_UserInput())) Send_TickData(*td);
   const bool playing = tickPlay_Server;
   Step_World(td);
+  if (tickPlay_Server && Check_Stalled(td)) {
+    G::LogMsg(true, "game " + (qv_SN_Data_InstInit ? qv_SN_Data_InstInit->GamePlayGUID : std::string()) +
+                        " : nothing made and no input for " + std::to_string(G::STALL_END_SECONDS) +
+                        " s of battle time : ended at tick " + std::to_string(Tick));
+    OnStalled();
+    if (tickPlay_Server) QV_SFW_Inst::OnEndTickPlay();
+  }
   if (tickPlay_Server) {
     ++Tick;
     elapseTimeMS_total += G::ONE_TICK_MS;
@@ -254,6 +263,20 @@ void QV_SFW_Inst::OnFrameMove_Server() {
     Send_EndTickPlay();
   }
 }
+
+bool QV_SFW_Inst::Check_Stalled(const QV_SF_TickData* td) {
+  const int32_t limit = G::STALL_END_SECONDS;
+  if (limit <= 0 || G::ONE_TICK_MS <= 0) return false;
+  const int32_t made = qV_SC_Pool_Inst->inc_id;
+  if (made != stall_inc_id_ || (td && td->Check_UserInput())) {
+    stall_inc_id_ = made;
+    stall_from_tick_ = Tick;
+    return false;
+  }
+  return static_cast<int64_t>(Tick - stall_from_tick_) * G::ONE_TICK_MS >= static_cast<int64_t>(limit) * 1000;
+}
+
+void QV_SFW_Inst::OnStalled() { OnEndTickPlay(); }
 
 void QV_SFW_Inst::Send_EndTickPlay() {
   // A client stops one tick short of the highest tick it holds. When the last tick closes its

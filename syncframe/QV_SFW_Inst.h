@@ -88,6 +88,8 @@ class QV_SFW_Inst : public QV_SC_BaseObj {
   virtual void OnEndTickPlay_RecvResult();
   virtual void OnClient_Start_LocalTest();
   virtual void OnServer_OnDisConnect(QV_SN_ConnectBase* connectBase);
+  // Host: the game is stuck (see STALL_END_SECONDS); ends its play with a result.
+  virtual void OnStalled();
   virtual void Clear_All();
 
   // Set-up and game flow.
@@ -129,9 +131,13 @@ class QV_SFW_Inst : public QV_SC_BaseObj {
   int32_t RollBackCount() const { return rollback_count_; }
 
  private:
+  // Host, after a tick: true once nothing was made and no input came for STALL_END_SECONDS.
+  bool Check_Stalled(const QV_SF_TickData* td);
   // One tick of the world with the record's inputs.
   void Step_World(QV_SF_TickData* td);
   void CheckEndOfPlay();
 
   int32_t rollback_count_ = 0;
+  int32_t stall_inc_id_ = -1;    // the live set's next local id when it last changed
+  int32_t stall_from_tick_ = 0;  // the tick from which nothing changed
 };

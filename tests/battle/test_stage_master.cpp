@@ -93,3 +93,18 @@ TEST(StageMaster, ALocalTestIsClearedOnceAfterTheEndingTick) {
 }
 
 }  // namespace
+
+namespace {
+
+// A game the host ends as stuck has a result by the lives left, as after a KO.
+TEST(StageMaster, AStuckGameEndsWithTheResultOfTheLivesLeft) {
+  bt::World w(73, _SF_GAME_MODE::VS);
+  w.p1->life_cur = 2;
+  w.p2->life_cur = 5;
+  w.Tick();
+  w.inst->OnStalled();
+  EXPECT_FALSE(w.logic->md_InGameStage->play);
+  EXPECT_EQ(w.inst->instResult_Marbix->json["GAME"]["win_user_id"], w.p2->GetUserID());
+}
+
+}  // namespace

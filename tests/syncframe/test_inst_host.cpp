@@ -25,6 +25,8 @@ class HostGameTest : public ::testing::Test {
 
   void SetUp() override {
     EnsureGlobal();
+    // These games make no objects: only the stall test lets a quiet game be ended.
+    QV_SFW_Global::STALL_END_SECONDS = stall_seconds;
     inst = static_cast<TestInst*>(QV_SFW_Global::GetPool_Base()->GetInst(QV_SC_CLASSID::QV_SFW_Inst));
     inst->qv_SN_Data_InstInit->GamePlayGUID = "host-game";
     inst->qv_SN_Data_InstInit->playUserCount = 2;
@@ -49,7 +51,10 @@ class HostGameTest : public ::testing::Test {
     EXPECT_EQ(start[0]->recv_header_sub, 4);
     b.sent.clear();
   }
-  void TearDown() override { inst->Clear_All(); }
+  void TearDown() override {
+    inst->Clear_All();
+    QV_SFW_Global::STALL_END_SECONDS = 120;
+  }
 
   // Worker calls every 10 ms until `tick` has been played.
   void RunThrough(int32_t tick) {
@@ -79,6 +84,7 @@ class HostGameTest : public ::testing::Test {
   QV_ScopedClock scoped;
   TestConnection a, b;
   TestInst* inst = nullptr;
+  int32_t stall_seconds = 0;
 };
 
 }  // namespace
@@ -236,5 +242,40 @@ TEST_F(HostGameTest, EndOfPlaySendsTheLastFrameAndTheResult) {
       ASSERT_NE(end, nullptr);
       EXPECT_EQ(end->json_text, "{\"GAME\":{\"WAVE_COUNT\":3}}");
     }
+  }
+}
+
+// A game in which nothing is made and no input arrives for the stall time is ended with a result,
+// so that its clients do not wait for ever; an input starts the count again.
+TEST_F(HostGameTest, AStuckGameIsEndedAfterTheStallTime) {
+  struct Case {
+    int32_t input_at;  // -1: none
+    int32_t end_tick;
+  };
+  stall_seconds = 2;
+  for (const Case& c : {Case{-1, 20}, Case{15, 35}}) {
+    SCOPED_TRACE(c.input_at);
+    TearDown();
+    SetUp();
+    QV_LogCapture cap;
+    if (c.input_at >= 0) {
+      RunThrough(c.input_at - 1);
+      Input(0, 1);
+    }
+    for (int i = 0; i < 1000 && inst->tickPlay_Server; ++i) {
+      clock.Advance_MS(10);
+      inst->CheckElapse_OnFrameMove_Server();
+    }
+    EXPECT_FALSE(inst->tickPlay_Server);
+    EXPECT_EQ(inst->Tick, c.end_tick);
+    EXPECT_TRUE(cap.Contains(QV_LogLevel::Error, "game host-game : nothing made and no input for 2 s of battle time : ended at tick " +
+                                                     std::to_string(c.end_tick)));
+    b.TakeRecords();
+    auto recs = a.TakeRecords();
+    ASSERT_GE(recs.size(), 2u);
+    auto* last = dynamic_cast<QV_SN_Data_Inst_Tick_LastFrame*>(recs[recs.size() - 2].get());
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->lastFrame, c.end_tick);
+    EXPECT_NE(dynamic_cast<QV_SN_Data_Inst_Tick_End*>(recs.back().get()), nullptr);
   }
 }
