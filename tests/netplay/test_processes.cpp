@@ -7,9 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,93 +20,15 @@
 #include <thread>
 #include <vector>
 
+#include "proc.h"
 #include "sample_versus_roster.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+using nt::Proc;
+
 namespace {
-
-// A child process with stdout and stderr in files.
-class Proc {
- public:
-  Proc(const std::vector<std::string>& args, const fs::path& out, const std::vector<std::string>& env = {})
-      : out_(out), err_(fs::path(out).concat(".err")) {
-    pid_ = fork();
-    if (pid_ == 0) {
-      int o = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      int e = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      dup2(o, 1);
-      dup2(e, 2);
-      for (const auto& kv : env) putenv(const_cast<char*>(kv.c_str()));
-      std::vector<char*> argv;
-      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-  }
-  ~Proc() {
-    if (pid_ > 0 && !done_) {
-      kill(pid_, SIGKILL);
-      Wait(5s);
-    }
-  }
-  // The exit code, or -1 when it did not end in time (or died by a signal).
-  int Wait(std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done_) {
-      int st = 0;
-      if (waitpid(pid_, &st, WNOHANG) == pid_) {
-        done_ = true;
-        code_ = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-        break;
-      }
-      if (std::chrono::steady_clock::now() > end) return -1;
-      std::this_thread::sleep_for(10ms);
-    }
-    return code_;
-  }
-  void Signal(int sig) {
-    if (!done_) kill(pid_, sig);
-  }
-  bool Running() {
-    Wait(0ms);
-    return !done_;
-  }
-  std::string Out() const { return Read(out_); }
-  std::string Err() const { return Read(err_); }
-  // Waits until a line of the output has the prefix; the rest of that line.
-  std::string WaitFor(const std::string& prefix, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-      const std::string rest = After(Out(), prefix);
-      if (!rest.empty()) return rest;
-      std::this_thread::sleep_for(20ms);
-    }
-    return {};
-  }
-  // The rest of the first complete line that has the prefix; empty when none.
-  static std::string After(const std::string& text, const std::string& prefix) {
-    const size_t at = text.find(prefix);
-    if (at == std::string::npos) return {};
-    const size_t from = at + prefix.size();
-    const size_t eol = text.find('\n', from);
-    return eol == std::string::npos ? std::string() : text.substr(from, eol - from);
-  }
-
- private:
-  static std::string Read(const fs::path& p) {
-    std::ifstream in(p);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  fs::path out_, err_;
-  pid_t pid_ = -1;
-  bool done_ = false;
-  int code_ = -1;
-};
 
 class Processes : public ::testing::Test {
  protected:
@@ -137,14 +57,6 @@ class Processes : public ::testing::Test {
                                   "--time-scale", scale, "--max-seconds", "600"};
     args.insert(args.end(), extra.begin(), extra.end());
     return std::make_unique<Proc>(args, dir / (user + ".out"), std::vector<std::string>{"MARBIX_TICKET=" + ticket});
-  }
-  static std::map<int, std::string> Digests(const fs::path& p) {
-    std::map<int, std::string> out;
-    std::ifstream in(p);
-    int tick;
-    std::string d;
-    while (in >> tick >> d) out[tick] = d;
-    return out;
   }
   // Both clients play the scripted battle; the host's digests and result are theirs. Inputs come
   // every few ticks from both sides until p2 gives up, so that most tick windows carry records
@@ -175,11 +87,11 @@ class Processes : public ::testing::Test {
     for (auto& c : clients) EXPECT_EQ(c->Wait(60s), 0) << c->Out() << c->Err();
     EXPECT_EQ(host->Wait(20s), 0) << host->Err();
 
-    const auto h = Digests(dir / "digests" / "vs-p.digest");
+    const auto h = nt::ReadDigests(dir / "digests" / "vs-p.digest");
     EXPECT_GT(h.size(), 150u);  // the give-up comes at tick 150
     std::string results[2];
     for (int i = 0; i < 2; ++i) {
-      const auto c = Digests(dir / (i == 0 ? "p1.digest" : "p2.digest"));
+      const auto c = nt::ReadDigests(dir / (i == 0 ? "p1.digest" : "p2.digest"));
       size_t common = 0;
       for (const auto& [tick, d] : h) {
         auto it = c.find(tick);
