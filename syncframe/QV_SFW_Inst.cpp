@@ -66,6 +66,10 @@ void QV_SFW_Inst::OnAlloc() {
 }
 
 void QV_SFW_Inst::OnStart() {
+  // A pooled instance handed out for another game starts from a new world, exactly as a client's
+  // new instance does: nothing of the earlier game's logic frame or objects may reach this one.
+  if (had_game_) OnAlloc();
+  had_game_ = true;
   state = QV_SFW_INST_STATE::None;
   loadCompleteUser_Count = 0;
   elapseTimeMS_total = 0;

@@ -138,6 +138,7 @@ class QV_SFW_Inst : public QV_SC_BaseObj {
   void CheckEndOfPlay();
 
   int32_t rollback_count_ = 0;
+  bool had_game_ = false;        // an earlier game ran on this (pooled) instance
   int32_t stall_inc_id_ = -1;    // the live set's next local id when it last changed
   int32_t stall_from_tick_ = 0;  // the tick from which nothing changed
 };
