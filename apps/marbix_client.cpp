@@ -26,7 +26,7 @@
 #include "battle/QV_SFW_Inst_Marbix.h"
 #include "battle/SF_Marbix_HostLogin.h"
 #include "battle/SF_Marbix_NetInst.h"
-#include "skills/skills.h"
+#include "skills/Marbix_Setup.h"
 #include "battle/SF_Marbix_PlayResult.h"
 #include "battle/SF_Marbix_Records.h"
 #include "battle/SF_MarbixLogicFrame.h"
@@ -200,11 +200,7 @@ int main(int argc, char** argv) {
   QV_ScopedClock scoped(clock);
   if (delay.max_ms > 0) QV_RelayPeer::SetDelay(delay);
 
-  Marbix_Skills::Install();  // before the balance document loads its skill tables
-  SF_Marbix_Host_Global::Ensure();
-  G::MAIN_HOST = false;
-  G::LOCAL_TEST = false;
-  SF_Marbix_RelayClient::Init_RelayObj();
+  Marbix_Setup::Client();
   QV_SN_Connect_Relay_Client* conn = SF_Marbix_RelayClient::connect_Relay_Client;
   const std::string ticket_s = ticket;
   QV_SN_Connect_Relay_Client::dlg_LoginInf = [&] {

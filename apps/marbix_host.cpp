@@ -20,7 +20,7 @@
 
 #include "battle/SF_Marbix_HostLogin.h"
 #include "battle/SF_Marbix_NetInst.h"
-#include "skills/skills.h"
+#include "skills/Marbix_Setup.h"
 #include "syncframe/QV_SFW_Inst.h"
 #include "syncframe/QV_SN_Data.h"
 #include "engine/QV_Log.h"
@@ -80,8 +80,7 @@ int main(int argc, char** argv) {
   QV_ScaledClock clock(static_cast<int64_t>(scale * 1000.0 + 0.5));
   QV_ScopedClock scoped(clock);
 
-  Marbix_Skills::Install();  // before the balance document loads its skill tables
-  SF_Marbix_Host_Global::Ensure();
+  Marbix_Setup::Host();
   SF_Marbix_HostLogin login;
   login.roster = &roster;
   SF_Marbix_Host_Global::hostLogin = &login;

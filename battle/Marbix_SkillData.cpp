@@ -123,6 +123,7 @@ void Marbix_SkillData::Install() {
 }
 
 void Marbix_SkillData::Load(const json& root) {
+  loaded_with_skills_ = QV_SC_ClassFactory_Marbix::dlg_NewInst_Skill != nullptr;
   if (root.is_object()) {
     if (auto it = root.find("csv_skill_define"); it != root.end()) Load_csv_skill_define(*it);
     if (auto it = root.find("csv_skill_arg"); it != root.end()) Load_csv_skill_arg(*it);

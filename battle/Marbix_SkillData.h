@@ -84,6 +84,9 @@ class Marbix_SkillData {
   static void Install();
 
   static void Load(const nlohmann::json& root);
+  // Whether skill tables were loaded, the latest with the skill library's class factory in
+  // place (their template acts are then the skill classes); a battle checks it before it starts.
+  static bool Loaded_With_Skills() { return loaded_with_skills_; }
   static const csv_skill_define* Find_Skill_Define(int32_t id);
   // 0 and a logged error for an unknown name.
   static int32_t Get_hash_skill_class_id(const std::string& str);
@@ -97,4 +100,5 @@ class Marbix_SkillData {
   // Every definition ever loaded: a later load replaces dictionary entries, but battle acts may
   // still point into the rows of earlier ones, so none is freed before the process ends.
   static std::vector<std::unique_ptr<csv_skill_define>> lt_all_;
+  static inline bool loaded_with_skills_ = false;
 };

@@ -2,14 +2,11 @@
 
 #include <mutex>
 
-#include "battle/Marbix_SkillData.h"
 #include "battle/QV_SDF_File_Engine.h"
 #include "battle/QV_SFW_Inst_Marbix.h"
 #include "battle/SF_MarbixLogicFrame.h"
 #include "battle/SF_Marbix_Records.h"
-#include "data/CSV_Kestrow.h"
 #include "engine/QV_Log.h"
-#include "engine/QV_Resources.h"
 #include "syncframe/QV_SC_Pool.h"
 #include "syncframe/QV_SDF_Stream.h"
 
@@ -28,8 +25,6 @@ void SF_LocalTest_Global::Ensure() {
   std::call_once(once, [] {
     static SF_LocalTest_Global global;
     global.Init();
-    Marbix_SkillData::Install();
-    if (auto text = QV_Resources::LoadText("-SyncFrameFile/test_csv_inf")) CSV_Kestrow::LoadText(*text);
   });
 }
 

@@ -24,7 +24,8 @@ class SF_LocalTest_Global : public QV_SFW_Global_Marbix {
   std::unique_ptr<QV_SDF_File> OnAlloc_QV_SDF_File() override;
   void OnLogMsg(bool error, const std::string& str, int32_t code) override;
 
-  // Initialises the process's global once and loads the local-test balance document.
+  // Makes this the process's global (once). A battle also needs the skill library and the
+  // balance document after it: Marbix_Setup::LocalTest() sets up all of it in order.
   static void Ensure();
 };
 

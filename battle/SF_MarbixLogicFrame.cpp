@@ -1,8 +1,10 @@
 #include "battle/SF_MarbixLogicFrame.h"
 
+#include "battle/Marbix_SkillData.h"
 #include "battle/Marbix_TriggerMng.h"
 #include "battle/QV_SFW_Global_Marbix.h"
 #include "battle/QV_SFW_Inst_Marbix.h"
+#include "battle/QV_TagTrigger_Act_Marbix.h"
 #include "battle/QV_TagTrigger_Owner_Marbix.h"
 #include "battle/SF_Account_MD.h"
 #include "battle/SF_Ani_BossIntro.h"
@@ -14,6 +16,7 @@
 #include "battle/SF_PlayerStage.h"
 #include "battle/SF_Unit_Guard.h"
 #include "battle/SF_WaveInfo.h"
+#include "data/CSV_Kestrow.h"
 #include "syncframe/QV_Digest.h"
 #include "syncframe/QV_SFW_Global.h"
 #include "syncframe/QV_SN_Connect.h"
@@ -108,10 +111,38 @@ void SF_MarbixLogicFrame::OnAlloc() {
   playerStage_other = playerStage_2.get();
 }
 
+std::string SF_MarbixLogicFrame::Missing_BattleHooks() {
+  std::string missing;
+  auto add = [&](const char* what) { missing += (missing.empty() ? "" : ", ") + std::string(what); };
+  if (!QV_SC_ClassFactory_Marbix::dlg_NewInst_Skill) add("the skill library's class factory");
+  if (!Marbix_SkillData_Link::Load || !Marbix_SkillData_Link::Find_Skill_Define || !Marbix_SkillDefine_Link::Get_Unit_Acts)
+    add("the skill-table links");
+  if (!Marbix_SkillData::Loaded_With_Skills()) add("skill tables loaded with the skill library");
+  return missing;
+}
+
+void SF_MarbixLogicFrame::Refuse(const std::string& missing) {
+  refused = true;
+  const std::string game =
+      par_inst && par_inst->qv_SN_Data_InstInit ? par_inst->qv_SN_Data_InstInit->GamePlayGUID : std::string();
+  QV_SFW_Global::LogMsg(true, "Load_LogicFrame : game " + game + " refused to start, missing " + missing +
+                                  " (set the role up with Marbix_Setup)");
+  if (!QV_SFW_Global::MAIN_HOST || !par_inst) return;
+  // The host ends the game instead of playing it, and lets its participants go at once.
+  for (QV_SN_HostPlayer* p : par_inst->qv_SN_HostPlayerMng->ListHostPlayer())
+    if (p->connect) p->connect->TryDisconnect();
+  par_inst->Set_EndInstReturn(true);
+}
+
 void SF_MarbixLogicFrame::Load_LogicFrame() {
   clear_pending = false;
   clear_done = false;
   snap_extra = _SNAP_EXTRA();
+  refused = false;
+  if (const std::string missing = Missing_BattleHooks(); !missing.empty()) {
+    Refuse(missing);
+    return;
+  }
   global_MD->CSV_Load();
   account_MD->StepStart_PreInit();
   area_SlotSet_1->OnFirstInit();
@@ -124,6 +155,11 @@ void SF_MarbixLogicFrame::Load_LogicFrame() {
 
 void SF_MarbixLogicFrame::Start_LogicFrame() {
   QV_SF_LogicBase::Start_LogicFrame();
+  if (refused) {
+    // Nothing was loaded: the instance does not play.
+    if (par_inst) par_inst->tickPlay = par_inst->tickPlay_Server = false;
+    return;
+  }
   md_InGameStage->InitLoad();
   md_InGameStage->Start_Play();
 }

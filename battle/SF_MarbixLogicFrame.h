@@ -4,6 +4,7 @@
 // are not pooled, checks for a knocked-out player after each tick, and fans snapshots out.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -79,10 +80,20 @@ class SF_MarbixLogicFrame : public QV_SF_LogicBase {
   // A fixed number for one of the frame's own objects (0 for none or another), for digests.
   int32_t DigestTag(const SF_BaseMarbix* o) const;
 
+  // What a battle needs that the process's set-up left out (empty when all is there): the skill
+  // library's class factory, the skill-table links, and skill tables loaded with that factory in
+  // place. Without them a battle would play another game, so it refuses to start: one error
+  // line, nothing loaded, no tick played, and on the host the game ends. Marbix_Setup (skills/)
+  // installs all of them for each role.
+  static std::string Missing_BattleHooks();
+  bool Refused() const { return refused; }
+
  private:
   void Clear_Now();
+  void Refuse(const std::string& missing);
 
   bool in_tick = false;
+  bool refused = false;
   bool clear_pending = false;
   bool clear_done = false;
   // Follow the snapshots too, so replayed ticks neither count twice nor lose counts.

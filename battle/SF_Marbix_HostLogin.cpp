@@ -6,8 +6,6 @@
 #include "battle/QV_SFW_Inst_Marbix.h"
 #include "battle/SF_Marbix_NetInst.h"
 #include "battle/SF_Marbix_Records.h"
-#include "data/CSV_Kestrow.h"
-#include "engine/QV_Resources.h"
 #include "syncframe/QV_SC_Ids.h"
 #include "syncframe/QV_SC_Pool.h"
 #include "syncframe/QV_SFW_InstMng.h"
@@ -108,6 +106,5 @@ void SF_Marbix_Host_Global::Ensure() {
   std::call_once(once, [] {
     static SF_Marbix_Host_Global global;
     global.Init();
-    if (auto text = QV_Resources::LoadText("-SyncFrameFile/test_csv_inf")) CSV_Kestrow::LoadText(*text);
   });
 }

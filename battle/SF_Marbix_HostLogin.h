@@ -38,6 +38,8 @@ class SF_Marbix_Host_Global : public SF_LocalTest_Global {
   std::unique_ptr<QV_SC_ClassFactory> OnAlloc_ClassFactory_Base() override;
   void LoginUser(QV_SN_ConnectBase* connectBase) override;
 
-  // Makes this the process's global (once) and loads the world tables.
+  // Makes this the process's global (once), which loads the tick-world tables. A battle also
+  // needs the skill library and the balance document after it: Marbix_Setup::Host() and
+  // Marbix_Setup::Client() set up all of it in order.
   static void Ensure();
 };

@@ -26,7 +26,7 @@
 #include "battle/SF_UserInput.h"
 #include "engine/QV_Log.h"
 #include "engine/QV_Resources.h"
-#include "skills/Marbix_Skills.h"
+#include "skills/Marbix_Setup.h"
 #include "syncframe/QV_SC_Ids.h"
 #include "syncframe/QV_SDF_Time.h"
 #include "syncframe/QV_SFW_Inst.h"
@@ -81,8 +81,7 @@ class HostSetup {
     QV_Log::SetSink([](QV_LogLevel level, std::string_view text) {
       if (level == QV_LogLevel::Error) std::fprintf(stderr, "[host error] %.*s\n", static_cast<int>(text.size()), text.data());
     });
-    Marbix_Skills::Install();
-    SF_Marbix_Host_Global::Ensure();
+    Marbix_Setup::Host();
     if (auto text = QV_Resources::LoadText("netplay/sample_roster.json")) {
       const auto j = nlohmann::json::parse(*text, nullptr, false);
       if (!j.is_discarded())

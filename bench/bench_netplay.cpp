@@ -3,10 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include "battle/battle.h"
+#include "skills/Marbix_Setup.h"
 
 namespace {
 
 void Fill(SF_LocalTestBattle& b, SF_LocalTestBattle::ROLLBACK_MODE mode) {
+  Marbix_Setup::LocalTest();
   SF_LocalTestBattle::Options o;
   o.seed = 9;
   o.mode = _SF_GAME_MODE::VS;

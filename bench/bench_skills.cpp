@@ -48,8 +48,7 @@ BENCHMARK(BM_BusyVersusTick)->ArgName("skills")->Arg(0)->Arg(1);
 }  // namespace
 
 int main(int argc, char** argv) {
-  Marbix_Skills::Install();
-  SF_LocalTest_Global::Ensure();
+  Marbix_Setup::LocalTest();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -2,8 +2,8 @@
 // The skill library: the skill-function acts and the effect objects, made by class id for the
 // battle's pools and for the skill tables' template acts.
 //
-// Install() must run once before a battle or a skill-table load uses them (apps, local-test
-// runners and tests call it); it also connects the skill tables to the data library.
+// Install() must run before a battle or a skill-table load uses them; it also connects the skill
+// tables to the data library. Marbix_Setup calls it first in every role's set-up.
 #include <cstdint>
 #include <memory>
 

@@ -6,8 +6,6 @@
 #include "battle/QV_SDF_File_Engine.h"
 #include "battle/SF_Marbix_Records.h"
 #include "battle/SF_Marbix_RelayClient.h"
-#include "data/CSV_Kestrow.h"
-#include "data/QV_CSV_Read.h"
 #include "data/Web_Inventory.h"
 #include "engine/QV_Log.h"
 #include "engine/QV_MainLoop.h"
@@ -58,7 +56,6 @@ void Marbix_Link_SFObj_Mono::Start() {
     // Opened directly: the local test, or network play with the test account.
     SF_Marbix_RelayClient::Init_RelayObj();
     QV_SFW_Global_Marbix_Engine::Init_SF_Relay();
-    CSV_Kestrow::LoadText(QV_CSV_Read::OpenCSV_ReadText("-SyncFrameFile/test_csv_inf"));
     MarbixSF_Account::user_inf_login.TEST_login_result();
     if (!server_connect) {
       if (G::g) G::g->Client_Inst_LocalTest();

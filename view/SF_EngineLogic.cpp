@@ -3,8 +3,8 @@
 #include "battle/QV_SDF_File_Engine.h"
 #include "battle/SF_Marbix_Records.h"
 #include "battle/SF_Marbix_RelayClient.h"
-#include "battle/Marbix_SkillData.h"
 #include "engine/QV_Log.h"
+#include "skills/Marbix_Setup.h"
 #include "syncframe/QV_SC_Ids.h"
 #include "view/Marbix_Link_SFObj_Mono.h"
 #include "view/QVPool.h"
@@ -439,8 +439,7 @@ void QV_SFW_Global_Marbix_Engine::Init_SF_Relay() {
   SF_Marbix_RelayClient::Init_RelayObj();
   static QV_SFW_Global_Marbix_Engine global;
   g_QV_SFW_Global_Marbix_Engine = &global;
-  global.Init();
-  Marbix_SkillData::Install();
+  Marbix_Setup::Battle([] { global.Init(); });
   if (QV_SFW_Global::g != &global) QV_Log::Error("Init_SF_Relay : another engine global is already in use");
 }
 

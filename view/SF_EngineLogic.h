@@ -211,7 +211,8 @@ class QV_SFW_Global_Marbix_Engine : public QV_SFW_Global_Marbix {
  public:
   static inline QV_SFW_Global_Marbix_Engine* g_QV_SFW_Global_Marbix_Engine = nullptr;
 
-  // Once per run: the relay client objects and this global, initialised. Nothing the second time.
+  // The battle scene's set-up, once per run: the relay client objects, then the skill library,
+  // this global and the balance document (Marbix_Setup::Battle). Nothing the second time.
   static void Init_SF_Relay();
 
   std::unique_ptr<QV_SC_ClassFactory> OnAlloc_ClassFactory_Base() override;

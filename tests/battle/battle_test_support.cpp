@@ -17,6 +17,7 @@ const QV_CallTable& Recorder::CallTable() {
 }
 
 World::World(int32_t seed, _SF_GAME_MODE mode, bool waves) {
+  Marbix_Setup::LocalTest();
   SF_LocalTestBattle::Options o;
   o.seed = seed;
   o.mode = mode;
@@ -50,7 +51,7 @@ const SF_CSV_ENEMY_OBJ* World::Row(int32_t key) const {
 }
 
 ConfigScope::ConfigScope() {
-  SF_LocalTest_Global::Ensure();
+  Marbix_Setup::LocalTest();
   SF_CSV_CONFIG_PAGE& c = cfg();
   begin_cost_ = c.Start_Have_Cost;
   add_cost_ = c.BeadsAdd_Cost;

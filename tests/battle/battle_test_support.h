@@ -10,6 +10,7 @@
 
 #include "battle/battle.h"
 #include "data/MD_CSV_SFBase.h"
+#include "skills/Marbix_Setup.h"
 
 namespace bt {
 
@@ -39,7 +40,8 @@ class Recorder : public QV_Callable {
   void Note(const std::string& s) { calls.push_back(s); }
 };
 
-// A local-test battle that has loaded and started; waves are stopped unless asked for.
+// A local-test battle that has loaded and started (the local-test role set up, skill library
+// included); waves are stopped unless asked for.
 class World {
  public:
   explicit World(int32_t seed = 1, _SF_GAME_MODE mode = _SF_GAME_MODE::Single, bool waves = false);

@@ -8,7 +8,7 @@
 namespace {
 
 TEST(InputRecords, WireAndTextForms) {
-  SF_LocalTest_Global::Ensure();
+  Marbix_Setup::LocalTest();
   SF_UserInput_OrbDragEnd end(7, -1);
   const std::vector<uint8_t> bytes = end.ToBytes();
   ASSERT_EQ(bytes.size(), QV_SN_BaseData::HEADER_SIZE + 8);

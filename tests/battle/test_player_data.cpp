@@ -43,7 +43,7 @@ TEST(PlayerData, TheMasterIsLinkedAtLoadAndEachStageFindsItsInventory) {
 }
 
 TEST(PlayerData, AnOrbReadFromJsonBuildsItsRowFromTheDefinition) {
-  SF_LocalTest_Global::Ensure();  // the battle log's sink
+  Marbix_Setup::LocalTest();  // the battle log's sink
   const auto node = nlohmann::json::parse(R"({"id": 7, "orb_id": 3, "individual_value": 80, "orb_skill_id": 9,
       "grade": 2, "level": 4, "atk": 25, "atk_speed": 2, "critical_per": "0.25", "critical_damage": "1.5",
       "marbix_type": 2, "splash_attack": 1, "add_mana_gain": "0.1"})");

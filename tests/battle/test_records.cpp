@@ -54,7 +54,7 @@ void ExpectSameParticipants(const QV_SN_Data_InstInit_Marbix& a, const QV_SN_Dat
 }
 
 TEST(GameRecords, TheStartRecordCrossesTheWire) {
-  SF_LocalTest_Global::Ensure();
+  Marbix_Setup::LocalTest();
   QV_SN_Data_InstInit_Marbix init;
   TwoPlayers(init);
   const std::vector<uint8_t> bytes = init.ToBytes();
@@ -71,7 +71,7 @@ TEST(GameRecords, TheStartRecordCrossesTheWire) {
 }
 
 TEST(GameRecords, AParticipantWithEmptyTextsCrossesTheWire) {
-  SF_LocalTest_Global::Ensure();
+  Marbix_Setup::LocalTest();
   QV_SN_Data_InstInit_Marbix init;
   auto inf = std::make_shared<_SF_Marbix_User_Game_Inf>();
   inf->host_num = 0;
@@ -90,7 +90,7 @@ TEST(GameRecords, AParticipantWithEmptyTextsCrossesTheWire) {
 }
 
 TEST(GameRecords, TextFormsKeepLineBreaksAndReadBackWhatWasWritten) {
-  SF_LocalTest_Global::Ensure();
+  Marbix_Setup::LocalTest();
   QV_SN_Data_InstInit_Marbix init;
   TwoPlayers(init);
   QV_StringTextWriter tw;
@@ -115,7 +115,7 @@ TEST(GameRecords, TextFormsKeepLineBreaksAndReadBackWhatWasWritten) {
 }
 
 TEST(GameRecords, ParticipantsBindToStagesInHostOrderAndTheOwnOneIsSelf) {
-  SF_LocalTest_Global::Ensure();
+  Marbix_Setup::LocalTest();
   std::unique_ptr<QV_SC_BaseObj> obj = QV_SFW_Global::GetPool_Base()->classFactory()->OnNewInst(0);
   std::unique_ptr<QV_SFW_Inst_Marbix> inst(static_cast<QV_SFW_Inst_Marbix*>(obj.release()));
   inst->OnAlloc();
@@ -184,7 +184,7 @@ TEST(GameRecords, DeckDrawsOfOtherKinds) {
 }
 
 TEST(GameGlobal, SeatEntriesOfThePathFile) {
-  SF_LocalTest_Global::Ensure();
+  Marbix_Setup::LocalTest();
   const std::string original = QV_CSV_Read::OpenCSV_ReadText("-SyncFrameFile/path_enemy");
   ASSERT_FALSE(original.empty());
   ASSERT_TRUE(QV_SFW_Global_Marbix::Load_PathEnemy(

@@ -27,7 +27,7 @@ std::vector<int64_t> Fracs(const Row& r) {
 }
 
 TEST(ScriptRows, ArgumentsConvertByTheRowsName) {
-  SF_LocalTest_Global::Ensure();
+  Marbix_Setup::LocalTest();
   EXPECT_EQ(Ints(Row("arg_num_dupl", {" 2", "x", "-3"})), (std::vector<int32_t>{2, -3}));
   EXPECT_EQ(Ints(Row("arg_count", {"7"})), (std::vector<int32_t>{7}));
   EXPECT_EQ(Ints(Row("arg_duration_state_timer", {"3", "0.5"})), (std::vector<int32_t>{3000}));

@@ -50,7 +50,7 @@ std::vector<std::string> Keys(const csv_skill_define* d) {
 }
 
 struct SkillTest : ::testing::Test {
-  void SetUp() override { SF_LocalTest_Global::Ensure(); }
+  void SetUp() override { Marbix_Setup::LocalTest(); }
   // One definition (id) whose rows are given; the template act of key.
   static const QV_TagTrigger_Act_Marbix* Template(int32_t id, const std::string& name, const std::vector<json>& rows,
                                                   const std::string& mode = "0") {
@@ -257,7 +257,7 @@ namespace {
 // The simple notice forms reach the installed hook on a client only, and without a hook they are
 // dropped.
 TEST(SkillNotice, SimpleFormsReachTheHookOnClientsOnly) {
-  SF_LocalTest_Global::Ensure();
+  Marbix_Setup::LocalTest();
   QV_TagTrigger_Act_Marbix act;
   QV_TagTrigger_Owner owner;
   std::vector<_MARBIX_TRIGGER_NOTICE> got;

@@ -34,18 +34,22 @@ class StateObj : public QV_TagTrigger_Act_Marbix {
 struct SkillBattle : ::testing::Test {
   SF_CSV_ENEMY_OBJ spawn_row;  // outlives every world that refers to it
   std::unique_ptr<bt::World> w;
+  decltype(QV_SC_ClassFactory_Marbix::dlg_NewInst_Skill) library;
+  // The orb act and the state object are the test's own; every other skill class is the library's.
   void SetUp() override {
-    QV_SC_ClassFactory_Marbix::dlg_NewInst_Skill = [](int32_t id) -> std::unique_ptr<QV_SC_BaseObj> {
+    Marbix_Setup::LocalTest();
+    library = QV_SC_ClassFactory_Marbix::dlg_NewInst_Skill;
+    QV_SC_ClassFactory_Marbix::dlg_NewInst_Skill = [this](int32_t id) -> std::unique_ptr<QV_SC_BaseObj> {
       if (id == CID::QV_TagTrigger_Act_Marbix_Orb) return std::make_unique<OrbAct>();
       if (id == CID::eff_obj_state) return std::make_unique<StateObj>();
-      return nullptr;
+      return library(id);
     };
     StateObj::fail = false;
     w = std::make_unique<bt::World>(7);
   }
   void TearDown() override {
     w.reset();
-    QV_SC_ClassFactory_Marbix::dlg_NewInst_Skill = nullptr;
+    QV_SC_ClassFactory_Marbix::dlg_NewInst_Skill = library;
     StateObj::fail = false;
   }
   SF_Unit_Guard* Orb(int32_t skill_id) {

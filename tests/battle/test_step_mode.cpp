@@ -11,7 +11,7 @@ using Calls = std::vector<std::string>;
 struct StepModeTest : ::testing::Test {
   bt::Recorder rec;
   SF_QV_StepMode mode;
-  void SetUp() override { SF_LocalTest_Global::Ensure(); }
+  void SetUp() override { Marbix_Setup::LocalTest(); }
   void AddThree(int32_t wait_a, int32_t wait_b = -1) {
     mode.AddFunc(&rec, "A_update", wait_a, "A", "", "A_enter", "A_exit");
     mode.AddFunc(&rec, "B_update", wait_b, "B", "", "B_enter", "B_exit");

@@ -62,11 +62,13 @@ Battle::Options Scripted(int32_t seed, _SF_GAME_MODE mode, int32_t max_ticks, in
 }
 
 Battle::Result PlayWith(Battle::Options o, Mode m) {
+  Marbix_Setup::LocalTest();
   o.rollback = m;
   return Battle::Play(o);
 }
 
 TEST(Sync, WithoutInputAFixedSeedEndsInAKOAtTheSameTickEveryRun) {
+  Marbix_Setup::LocalTest();
   Battle::Options o;
   o.seed = 3;
   const Battle::Result a = Battle::Play(o);
@@ -80,6 +82,7 @@ TEST(Sync, WithoutInputAFixedSeedEndsInAKOAtTheSameTickEveryRun) {
 }
 
 TEST(Sync, AScriptedStreamEndsWithTheExpectedResult) {
+  Marbix_Setup::LocalTest();
   auto log = std::make_shared<ScriptLog>();
   Battle b;
   b.Begin(Scripted(4, _SF_GAME_MODE::Single, 2000, 450, log));
@@ -176,7 +179,7 @@ TEST(Sync, TheSharedDigestLeavesOutOnlyWhichStageIsOwn) {
 }
 
 TEST(Sync, ARecordedBattleReplaysToTheSameDigestsAndResult) {
-  SF_LocalTest_Global::Ensure();
+  Marbix_Setup::LocalTest();
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("marbix_battle_replay_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   QV_DataFolder::SetPath(dir.string());
@@ -216,14 +219,17 @@ class SyncStateObj : public QV_TagTrigger_Act_Marbix {
 
 // Every local-test orb (skill id 0) carries four acts: a hold placed on each enemy it hits (taken
 // back 2 s after the last hit, or when the enemy leaves play), a critical share, a timed
-// attack-speed share and effect objects per hit.
+// attack-speed share and effect objects per hit. The orb act and the state object are the
+// test's own; every other skill class is the library's.
 struct SkillsActive {
+  decltype(QV_SC_ClassFactory_Marbix::dlg_NewInst_Skill) library;
   SkillsActive() {
-    SF_LocalTest_Global::Ensure();
-    QV_SC_ClassFactory_Marbix::dlg_NewInst_Skill = [](int32_t id) -> std::unique_ptr<QV_SC_BaseObj> {
+    Marbix_Setup::LocalTest();
+    library = QV_SC_ClassFactory_Marbix::dlg_NewInst_Skill;
+    QV_SC_ClassFactory_Marbix::dlg_NewInst_Skill = [this](int32_t id) -> std::unique_ptr<QV_SC_BaseObj> {
       if (id == QV_SC_CLASSID_Marbix::QV_TagTrigger_Act_Marbix_Orb) return std::make_unique<SyncOrbAct>();
       if (id == QV_SC_CLASSID_Marbix::eff_obj_state) return std::make_unique<SyncStateObj>();
-      return nullptr;
+      return library(id);
     };
     nlohmann::json rows = nlohmann::json::array();
     auto row = [&](const char* name, const char* arg_name, std::vector<std::string> args) {
@@ -248,7 +254,7 @@ struct SkillsActive {
   ~SkillsActive() {
     // Id 0 goes back to a skill without acts.
     Marbix_SkillData::Load({{"csv_skill_define", {{{"id", 0}, {"part", "Orb"}, {"name", "None0"}}}}, {"csv_skill_arg", nlohmann::json::array()}});
-    QV_SC_ClassFactory_Marbix::dlg_NewInst_Skill = nullptr;
+    QV_SC_ClassFactory_Marbix::dlg_NewInst_Skill = library;
   }
 };
 

@@ -20,7 +20,7 @@ TestAct* NewAct(std::vector<std::unique_ptr<TestAct>>& keep, const std::string& 
 
 struct OwnerTest : ::testing::Test {
   std::vector<std::unique_ptr<TestAct>> acts;
-  void SetUp() override { SF_LocalTest_Global::Ensure(); }
+  void SetUp() override { Marbix_Setup::LocalTest(); }
 };
 
 TEST_F(OwnerTest, RaisingAPointWithoutActsStillGivesAnAnswerDictionary) {
@@ -274,7 +274,7 @@ TEST(BuffStore, KeysReadAsZeroOfTheirKindAndAddUp) {
 }
 
 TEST(BuffStore, TheLogListsEachEntryWithItsValue) {
-  SF_LocalTest_Global::Ensure();
+  Marbix_Setup::LocalTest();
   SF_LocalTest_Global::log_info = true;
   QV_LogCapture cap;
   Marbix_GameBuffValue s;

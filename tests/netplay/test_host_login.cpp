@@ -9,6 +9,7 @@
 #include "battle/SF_Marbix_HostLogin.h"
 #include "battle/SF_Marbix_Records.h"
 #include "engine/QV_Log.h"
+#include "skills/Marbix_Setup.h"
 #include "syncframe/QV_SC_Ids.h"
 #include "syncframe/QV_SFW_Inst.h"
 #include "syncframe/QV_SFW_InstMng.h"
@@ -47,7 +48,7 @@ class TestConn : public QV_SN_ConnectBase {
 class HostLogin : public ::testing::Test {
  protected:
   void SetUp() override {
-    SF_Marbix_Host_Global::Ensure();
+    Marbix_Setup::Host();
     saved_host = G::MAIN_HOST;
     G::MAIN_HOST = true;
     G::qv_SFW_InstMng = std::make_unique<QV_SFW_InstMng>();
@@ -144,6 +145,29 @@ TEST_F(HostLogin, RefusedLoginsAreLoggedWithoutTheirTicketAndCreateNothing) {
   for (const auto& line : log.Lines())
     for (const char* secret : {"tk-alice", "tk-bob", "tk-carol"})
       EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
+}
+
+// A host whose set-up left the skill library out ends the game instead of playing another one:
+// one error line naming the game, and both participants are let go.
+TEST_F(HostLogin, AGameWithoutTheSkillLibraryEndsInsteadOfPlaying) {
+  const auto library = QV_SC_ClassFactory_Marbix::dlg_NewInst_Skill;
+  QV_SC_ClassFactory_Marbix::dlg_NewInst_Skill = nullptr;
+  QV_LogCapture log;
+  TestConn& a = Login("vs-1", "alice", "tk-alice-0001");
+  TestConn& b = Login("vs-1", "bob", "tk-bob-0002");
+  QV_SC_ClassFactory_Marbix::dlg_NewInst_Skill = library;
+  ASSERT_NE(a.par_inst, nullptr);
+  EXPECT_TRUE(a.par_inst->Get_EndInstReturn());
+  EXPECT_FALSE(a.par_inst->tickPlay_Server);
+  EXPECT_TRUE(a.disconnected);
+  EXPECT_TRUE(b.disconnected);
+  size_t refusals = 0;
+  for (const QV_LogLine& l : log.Lines())
+    if (l.level == QV_LogLevel::Error && l.text.find("refused to start") != std::string::npos) {
+      ++refusals;
+      EXPECT_NE(l.text.find("game vs-1 "), std::string::npos) << l.text;
+    }
+  EXPECT_EQ(refusals, 1u);
 }
 
 TEST_F(HostLogin, AVersusGameStartsOnceWithBothParticipantsFromTheRoster) {

@@ -12,6 +12,7 @@
 #include "battle/SF_Marbix_RelayClient.h"
 #include "battle/SF_Marbix_Records.h"
 #include "engine/QV_Relay.h"
+#include "skills/Marbix_Setup.h"
 #include "syncframe/QV_SN_Chunk.h"
 
 using namespace std::chrono_literals;
@@ -68,8 +69,7 @@ bool PumpUntil(Pred done) {
 class RelayClient : public ::testing::Test {
  protected:
   void SetUp() override {
-    SF_Marbix_Host_Global::Ensure();
-    SF_Marbix_RelayClient::Init_RelayObj();
+    Marbix_Setup::Client();
     conn = SF_Marbix_RelayClient::connect_Relay_Client;
     auto r = std::make_unique<Recv>();
     recv = r.get();

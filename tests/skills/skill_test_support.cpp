@@ -19,8 +19,7 @@ int32_t Define(const std::string& part, const Rows& rows, const std::string& mod
 }
 
 void SkillWorld::SetUp() {
-  Marbix_Skills::Install();
-  SF_LocalTest_Global::Ensure();
+  Marbix_Setup::LocalTest();
   Marbix_TriggerMng::dlg_Notice_Trigger_Normal = [this](_MARBIX_TRIGGER_NOTICE& n) {
     dics.push_back(n.dic);
     entries.push_back(n.lt_MARBIX_TRIGGER_NOTICE_Inst ? n.lt_MARBIX_TRIGGER_NOTICE_Inst->size() : 0);

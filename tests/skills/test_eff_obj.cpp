@@ -25,7 +25,6 @@ struct EffBattle : ::testing::Test {
   void TearDown() override { w.reset(); }
   void Make(_SF_GAME_MODE mode) {
     w.reset();
-    Marbix_Skills::Install();
     w = std::make_unique<bt::World>(5, mode);
   }
 
@@ -78,7 +77,6 @@ struct EffBattle : ::testing::Test {
 };
 
 TEST(EffObj, EveryEffectNameGivesAnObjectOfItsClassFromTheBattlesPool) {
-  Marbix_Skills::Install();
   bt::World w(3);
   const std::pair<const char*, int32_t> names[] = {
       {"eff_obj_state", 211},         {"eff_obj_area", 212},         {"eff_obj_enemy_emp", 213},

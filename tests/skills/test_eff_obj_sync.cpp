@@ -74,8 +74,7 @@ Battle::Result Play(int32_t seed, _SF_GAME_MODE mode, Mode rollback, std::set<in
 }
 
 TEST(EffObjSync, BattlesWithTheEffectObjectsInPlayMatchThroughForcedRollbacks) {
-  Marbix_Skills::Install();
-  SF_LocalTest_Global::Ensure();
+  Marbix_Setup::LocalTest();
   bt::ConfigScope cfg;
   cfg.cfg().BossEnterTime = QV_SFWU_Float_ByInt(20);
   std::set<int32_t> seen;

@@ -16,7 +16,6 @@
 #include "data/Web_Inventory.h"
 #include "engine/QV_Log.h"
 #include "engine/QV_MainLoop.h"
-#include "skills/Marbix_Skills.h"
 #include "syncframe/QV_SC_Pool.h"
 #include "syncframe/QV_SC_Pool_Inst.h"
 #include "syncframe/QV_SF_TickMng.h"
@@ -373,8 +372,6 @@ TEST(BattleBridgeStatics, TheConfigurationIsReadOncePerProcess) {
 #include <sstream>
 
 #include "battle/SF_Marbix_NetInst.h"
-#include "data/CSV_Kestrow.h"
-#include "engine/QV_Resources.h"
 #include "engine/QV_ScaledClock.h"
 
 namespace {
@@ -468,11 +465,9 @@ TEST_F(BattleBridge, AVersusBattleAgainstAHeadlessClientOnAHostMatchesTheHost) {
                "--script", (dir / "p2.script").string(), "--max-seconds", "600", "--quiet"},
               dir / "p2.out", "MARBIX_TICKET=ticket-p2-secret");
 
-  // What the login and the lobby leave behind before the battle scene loads; the skills are in
-  // place as in the host and the other client.
-  Marbix_Skills::Install();
+  // What the login and the lobby leave behind before the battle scene loads; the scene's set-up
+  // installs the skills as the host's and the other client's do.
   QV_SFW_Global_Marbix_Engine::Init_SF_Relay();
-  if (auto text = QV_Resources::LoadText("-SyncFrameFile/test_csv_inf")) CSV_Kestrow::LoadText(*text);
   MarbixSF_Account::user_inf_login.id = "p1";
   MarbixSF_Account::user_inf_login.email = "p1@example.com";
   MarbixSF_Account::accessToken = "ticket-p1-secret";

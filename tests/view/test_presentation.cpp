@@ -20,7 +20,6 @@
 #include "engine/QV_Log.h"
 #include "engine/QV_MainLoop.h"
 #include "engine/QV_Resources.h"
-#include "skills/skills.h"
 #include "syncframe/QV_SC_Pool_Inst.h"
 #include "syncframe/QV_SF_TickMng.h"
 #include "toolkit/QVSound.h"
@@ -240,10 +239,7 @@ using vt::LiveViews;
 
 class BattleScreen : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Marbix_Skills::Install();
-    Reset();
-  }
+  void SetUp() override { Reset(); }
   // A new scene on a new main loop.
   void Reset() {
     bridge_ = nullptr;
