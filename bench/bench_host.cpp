@@ -2,12 +2,16 @@
 // participants in this process: every participant logs in, loads, then summons or upgrades about
 // once a second through the ordinary receive path. Reports how late the host plays its ticks
 // (the instance clock at the end of a tick against the tick's due time, p50 and p99) and the
-// resident memory each held game costs.
+// resident memory each held game costs. Two of the games are then played again alone, from the
+// same seed with the same tick records; the figures are reported only when every tick of both
+// has the same digest as on the loaded host.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -30,6 +34,9 @@
 #include "syncframe/QV_SC_Ids.h"
 #include "syncframe/QV_SDF_Time.h"
 #include "syncframe/QV_SFW_Inst.h"
+#include "syncframe/QV_SF_TickData.h"
+#include "syncframe/QV_SDF_Stream.h"
+#include "syncframe/QV_Digest.h"
 #include "syncframe/QV_SFW_InstMng.h"
 #include "syncframe/QV_SN_Chunk.h"
 
@@ -94,16 +101,118 @@ class HostSetup {
 
 std::mutex g_late_mtx;
 std::vector<double> g_late_ms;
-bool g_measure = false;
+std::atomic<bool> g_measure{false};
+
+// What a sampled game did on the loaded host, tick by tick: its digest and its tick record (the
+// inputs the host applied), and the seed it started from.
+struct GameTrace {
+  int32_t seed = 0;
+  std::map<int32_t, uint64_t> digest;
+  std::map<int32_t, std::vector<uint8_t>> record;
+};
+std::mutex g_trace_mtx;
+std::map<std::string, GameTrace> g_traces;  // sampled game id -> its trace
+
+std::string GameID(QV_SFW_Inst* inst) {
+  return inst->qv_SN_Data_InstInit ? inst->qv_SN_Data_InstInit->GamePlayGUID : std::string();
+}
+
+void Trace_Tick(QV_SFW_Inst* inst, int32_t tick) {
+  const std::string id = GameID(inst);
+  std::lock_guard<std::mutex> lock(g_trace_mtx);
+  auto it = g_traces.find(id);
+  if (it == g_traces.end()) return;
+  GameTrace& t = it->second;
+  t.seed = inst->qv_SN_Data_InstInit->RandomSeed;
+  t.digest[tick] = inst->Digest(QV_Digest::Scope::Shared);
+  if (QV_SF_TickData* td = inst->qv_SF_TickRecvMng->Find_TickData(tick)) {
+    QV_MemStream ms;
+    QV_SDF_BinaryWriter bw;
+    bw.Alloc(&ms);
+    td->OnSerialize(bw);
+    t.record[tick] = ms.data;
+  }
+}
+
+// The sampled game played again, alone on the host, from its seed with its tick records: the
+// first tick whose digest differs from the loaded run, or -1 when every tick agrees.
+int32_t Replay_Alone(const std::string& solo_id, const GameTrace& loaded) {
+  std::vector<std::unique_ptr<Participant>> ps;
+  for (int p = 0; p < 2; ++p) {
+    auto c = std::make_unique<Participant>();
+    c->OnAlloc();
+    c->OnStart();
+    c->game = solo_id;
+    c->user = "u" + std::to_string(p);
+    ps.push_back(std::move(c));
+  }
+  auto login_rec = [&](Participant& c) {
+    QV_SN_Data_Login_Marbix rec;
+    rec.GamePlayGUID = c.game;
+    rec.user_id = c.user;
+    rec.token = "t" + c.user.substr(1);
+    c.Send(rec);
+  };
+  login_rec(*ps[0]);
+  QV_SFW_Inst* inst = ps[0]->par_inst;
+  if (!inst) return 0;
+  {
+    std::lock_guard<std::recursive_mutex> lock(inst->obj_lock);
+    inst->qv_SN_Data_InstInit->RandomSeed = loaded.seed;
+  }
+  login_rec(*ps[1]);
+  {
+    // The records go in after the start cleared the store and before the worker's first tick.
+    std::lock_guard<std::recursive_mutex> lock(inst->obj_lock);
+    for (auto& c : ps) {
+      QV_SN_BaseData loaded_rec(QV_SC_PROTOCOL_ID::QV_SN_Data_Inst, QV_SC_PROTOCOL_ID::QV_SN_Data_CS_Inst_Load_End);
+      c->Send(loaded_rec);
+    }
+    for (const auto& [tick, bytes] : loaded.record) {
+      auto td = std::make_unique<QV_SF_TickData>();
+      QV_MemStream ms;
+      ms.data = bytes;
+      QV_SDF_BinaryReader br;
+      br.Alloc(&ms);
+      td->OnDeserialize(br);
+      inst->qv_SF_TickRecvMng->Recv_TickData(std::move(td));
+    }
+  }
+  const int32_t last = loaded.digest.empty() ? 0 : loaded.digest.rbegin()->first;
+  for (int i = 0; i < 3000; ++i) {
+    {
+      std::lock_guard<std::mutex> lock(g_trace_mtx);
+      const auto& solo = g_traces[solo_id].digest;
+      if (!solo.empty() && solo.rbegin()->first >= last) break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  for (auto& c : ps) {
+    std::lock_guard<std::recursive_mutex> lock(inst->obj_lock);
+    inst->OnServer_OnDisConnect(c.get());
+  }
+  for (int i = 0; i < 1000 && LiveGames() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::lock_guard<std::mutex> lock(g_trace_mtx);
+  const auto& solo = g_traces[solo_id].digest;
+  for (const auto& [tick, d] : loaded.digest) {
+    auto it = solo.find(tick);
+    if (it == solo.end() || it->second != d) return tick;
+  }
+  return -1;
+}
 
 void BM_HostGames(benchmark::State& state) {
   HostSetup& setup = HostSetup::Get();
   const int games = static_cast<int>(state.range(0));
   const auto window = std::chrono::seconds(8);
 
+  // Two games are sampled; each has a twin in the roster, played alone afterwards.
+  const std::vector<int> sampled{0, games / 2};
+  auto game_id = [&](int g) { return "bench-" + std::to_string(g) + "-" + std::to_string(state.iterations()); };
   nlohmann::json roster_json = {{"games", nlohmann::json::array()}};
-  for (int g = 0; g < games; ++g) {
-    nlohmann::json game = {{"game_id", "bench-" + std::to_string(g) + "-" + std::to_string(state.iterations())},
+  for (int g = 0; g < games + static_cast<int>(sampled.size()); ++g) {
+    const std::string id = g < games ? game_id(g) : game_id(sampled[static_cast<size_t>(g - games)]) + "-solo";
+    nlohmann::json game = {{"game_id", id},
                            {"game_mode", "VS"},
                            {"map_id", 1},
                            {"players", nlohmann::json::array()}};
@@ -124,7 +233,16 @@ void BM_HostGames(benchmark::State& state) {
   SF_Marbix_HostLogin login;
   login.roster = &roster;
   SF_Marbix_Host_Global::hostLogin = &login;
+  {
+    std::lock_guard<std::mutex> lock(g_trace_mtx);
+    g_traces.clear();
+    for (int g : sampled) {
+      g_traces[game_id(g)];
+      g_traces[game_id(g) + "-solo"];
+    }
+  }
   SF_MarbixLogicFrame_Net::dlg_OnTickEnd = [](QV_SFW_Inst* inst, int32_t tick) {
+    Trace_Tick(inst, tick);
     if (!g_measure) return;
     const double late = inst->qv_SDF_Time->ElapseMS_db() - static_cast<double>(tick) * G::ONE_TICK_MS;
     std::lock_guard<std::mutex> lock(g_late_mtx);
@@ -202,6 +320,22 @@ void BM_HostGames(benchmark::State& state) {
         inst->OnServer_OnDisConnect(c.get());
       }
     for (int i = 0; i < 1000 && LiveGames() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+
+    // The figures stand only for a host that played each game as it would have played it alone.
+    for (int g : sampled) {
+      GameTrace loaded;
+      {
+        std::lock_guard<std::mutex> lock(g_trace_mtx);
+        loaded = g_traces[game_id(g)];
+      }
+      const int32_t differs = loaded.digest.empty() ? 0 : Replay_Alone(game_id(g) + "-solo", loaded);
+      if (differs >= 0) {
+        const std::string why = game_id(g) + ": the loaded host's digest differs from the game played alone at tick " +
+                                std::to_string(differs);
+        state.SkipWithError(why.c_str());
+        break;
+      }
+    }
   }
   SF_MarbixLogicFrame_Net::dlg_OnTickEnd = nullptr;
   SF_Marbix_Host_Global::hostLogin = nullptr;
