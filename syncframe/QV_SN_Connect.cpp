@@ -37,6 +37,9 @@ bool QV_SN_DataRecvMng::Recv_Packet(QV_SN_ConnectBase* conn, std::unique_ptr<QV_
 }
 
 bool QV_SN_DataRecvMng::Recv_Host(QV_SN_ConnectBase* conn, std::unique_ptr<QV_SN_BaseData> data) {
+  // Records arrive on the network thread while a worker may end and unbind the game.
+  std::unique_lock<std::recursive_mutex> bound;
+  QV_SFW_Inst* par_inst = conn ? conn->Lock_Inst(bound) : nullptr;
   const int32_t main = data->recv_header_main;
   const int32_t sub = data->recv_header_sub;
   if (main == PID::QV_SN_Data_Tick) {
@@ -72,6 +75,7 @@ bool QV_SN_DataRecvMng::Recv_Host(QV_SN_ConnectBase* conn, std::unique_ptr<QV_SN
         return false;
       }
       data.release();
+      if (bound.owns_lock()) bound.unlock();  // the login takes its own locks, the game's last
       conn->Set_LoginBase(std::unique_ptr<QV_SN_Data_LoginBase>(login));
       if (QV_SFW_Global::g) QV_SFW_Global::g->LoginUser(conn);
       return true;
@@ -192,6 +196,19 @@ std::unique_ptr<QV_SN_NetChunkHeader> QV_SN_ConnectBase::OnRecv(std::unique_ptr<
 
 std::unique_ptr<QV_SN_Data_LoginBase> QV_SN_ConnectBase::OnAlloc_QV_SN_Data_LoginBase() {
   return std::make_unique<QV_SN_Data_LoginBase>();
+}
+
+QV_SFW_Inst* QV_SN_ConnectBase::Lock_Inst(std::unique_lock<std::recursive_mutex>& lk) {
+  for (;;) {
+    QV_SFW_Inst* inst = par_inst.load();
+    if (!inst) return nullptr;
+    // Pooled instances live for the whole run, so locking one that was unbound meanwhile is safe.
+    std::unique_lock<std::recursive_mutex> l(inst->obj_lock);
+    if (par_inst.load() == inst) {
+      lk = std::move(l);
+      return inst;
+    }
+  }
 }
 
 void QV_SN_ConnectBase::SetInst(QV_SFW_Inst* inst) {

@@ -3,6 +3,7 @@
 // records it rebuilds; connecting and moving chunks belong to a transport subclass. A host player
 // is one participant of a battle: its host number, its connection and the inputs of the tick
 // being played.
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -40,7 +41,9 @@ class QV_SN_DataRecvMng {
 
 class QV_SN_ConnectBase : public QV_SC_BaseObj {
  public:
-  QV_SFW_Inst* par_inst = nullptr;
+  // The game the connection is bound to. On the host a worker unbinds it (under the game's lock)
+  // while the network thread may be reading it: use Lock_Inst there.
+  std::atomic<QV_SFW_Inst*> par_inst{nullptr};
   QV_SN_HostPlayer* par_host_player = nullptr;
   std::unique_ptr<QV_SN_ChunkSender> qv_SN_ChunkSender;
   std::unique_ptr<QV_SN_ChunkReceiver> qv_SN_ChunkReceiver;
@@ -60,6 +63,11 @@ class QV_SN_ConnectBase : public QV_SC_BaseObj {
   virtual void TryConnect(const std::string& ip, int32_t port) { (void)ip; (void)port; }
   virtual void TryConnect(const std::string& ip_port) { (void)ip_port; }
   virtual void TryDisconnect() {}
+  // The bound game with its lock held in lk, while the connection is still bound to it; nullptr
+  // (lk empty) when it is bound to none. A game is unbound only under its lock, so what the
+  // caller does under lk reaches the game the connection belongs to, never a game that a pooled
+  // instance holds by now.
+  QV_SFW_Inst* Lock_Inst(std::unique_lock<std::recursive_mutex>& lk);
   virtual std::unique_ptr<QV_SN_Data_LoginBase> OnAlloc_QV_SN_Data_LoginBase();
 
   void SetInst(QV_SFW_Inst* inst);

@@ -79,8 +79,6 @@ void QV_SN_RelayHost::OnPeerDisconnect(uint64_t peer) {
   }
   conn->Closed_Connect();
   QV_SFW_Global::LogMsg(false, "QV_SN_RelayHost : peer " + std::to_string(peer) + " disconnected");
-  if (QV_SFW_Inst* inst = conn->par_inst) {
-    std::lock_guard<std::recursive_mutex> lock(inst->obj_lock);
-    inst->OnServer_OnDisConnect(conn);
-  }
+  std::unique_lock<std::recursive_mutex> bound;
+  if (QV_SFW_Inst* inst = conn->Lock_Inst(bound)) inst->OnServer_OnDisConnect(conn);
 }

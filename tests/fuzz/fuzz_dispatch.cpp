@@ -150,7 +150,7 @@ void RunOne(const uint8_t* data, size_t size) {
       }
     } else if (conn.par_inst) {
       clock.Advance_MS(100);
-      conn.par_inst->CheckElapse_OnFrameMove_Server();
+      conn.par_inst.load()->CheckElapse_OnFrameMove_Server();
     }
   }
 

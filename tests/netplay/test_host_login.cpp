@@ -157,8 +157,8 @@ TEST_F(HostLogin, AGameWithoutTheSkillLibraryEndsInsteadOfPlaying) {
   TestConn& b = Login("vs-1", "bob", "tk-bob-0002");
   QV_SC_ClassFactory_Marbix::dlg_NewInst_Skill = library;
   ASSERT_NE(a.par_inst, nullptr);
-  EXPECT_TRUE(a.par_inst->Get_EndInstReturn());
-  EXPECT_FALSE(a.par_inst->tickPlay_Server);
+  EXPECT_TRUE(a.par_inst.load()->Get_EndInstReturn());
+  EXPECT_FALSE(a.par_inst.load()->tickPlay_Server);
   EXPECT_TRUE(a.disconnected);
   EXPECT_TRUE(b.disconnected);
   size_t refusals = 0;

@@ -66,12 +66,12 @@ TEST_F(HostTest, LoginsWithOneGameIdShareOneInstance) {
   EXPECT_EQ(a.par_host_player->host_num, 0);
   EXPECT_EQ(b.par_host_player->host_num, 1);
   EXPECT_EQ(c.par_host_player->host_num, 0);
-  EXPECT_EQ(a.par_inst->qv_SN_HostPlayerMng->UserCount(), 2);
+  EXPECT_EQ(a.par_inst.load()->qv_SN_HostPlayerMng->UserCount(), 2);
   EXPECT_EQ(QV_SFW_Global::qv_SFW_InstMng->Find_Inst("g1"), a.par_inst);
   EXPECT_TRUE(log.Contains(QV_LogLevel::Info, "=====>>>>>> LoginUser : 1"));
   // A second login on a connection that has its participant is refused.
   Login(a, "g1");
-  EXPECT_EQ(a.par_inst->qv_SN_HostPlayerMng->UserCount(), 2);
+  EXPECT_EQ(a.par_inst.load()->qv_SN_HostPlayerMng->UserCount(), 2);
   EXPECT_TRUE(log.Contains(QV_LogLevel::Error, "second login"));
 }
 
@@ -157,7 +157,7 @@ TEST_F(HostTest, InputsQueueUnderTheConnectionsParticipant) {
   TestInput in(7);
   in.host_num_sender = 0;  // claims to be player 0
   Deliver(b, in);
-  QV_SF_TickSyncMng& sync = *b.par_inst->qv_SF_TickSyncMng;
+  QV_SF_TickSyncMng& sync = *b.par_inst.load()->qv_SF_TickSyncMng;
   EXPECT_EQ(sync.QueuedCount(0), 0u);
   EXPECT_EQ(sync.QueuedCount(1), 1u);
 
