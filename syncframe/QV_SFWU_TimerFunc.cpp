@@ -90,8 +90,10 @@ void QV_SFWU_TimerFunc::Update(int32_t ms) {
 
   ++update_depth;
   for (Pass& p : pass) {
+    // A pooled callee that left play, before the pass or during it, or that is in a new life
+    // since the pass began, has no work left here.
     const QV_SC_BaseObj* o = p.timer->Pooled();
-    if (o && p.local_id >= 0 && (!o->activeInst || o->localID != p.local_id)) continue;
+    if (o && (!o->activeInst || o->localID != p.local_id)) continue;
     p.done = p.timer->Update(ms);
   }
   --update_depth;

@@ -220,11 +220,20 @@ TEST_F(TimerFunc, CallbackChangesDoNotAffectTheRunningPass) {
   EXPECT_EQ(p.calls.back(), "OnD");
 }
 
-// A callback that ends its pooled object ends that life's work: the object's later timers in the
-// pass do not run (also when the object is already in a new life), other callees' timers do.
-TEST_F(TimerFunc, TimersOfAPooledObjectThatACallbackEndedDoNotRunInThatPass) {
-  for (bool new_life : {false, true}) {
-    SCOPED_TRACE(new_life ? "handed out again" : "ended");
+// A pooled object out of play has no timer work left: when a callback of the pass ends it, its
+// later timers in the pass do not run (also when it is already in a new life), and when it left
+// play before the pass none of them runs. Other callees' timers do; nothing is removed.
+TEST_F(TimerFunc, TimersOfAPooledObjectOutOfPlayDoNotRun) {
+  enum class Ends { InPass, InPassAndHandedOutAgain, BeforePass };
+  struct Case {
+    Ends ends;
+    const char* name;
+    Calls calls;
+  } cases[] = {{Ends::InPass, "ended", {"pooled OnA", "owner OnC"}},
+               {Ends::InPassAndHandedOutAgain, "handed out again", {"pooled OnA", "owner OnC"}},
+               {Ends::BeforePass, "ended before the pass", {"owner OnC"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     QV_SC_PoolObjMng mng;
     PooledOwner p;
     p.Alloc(&mng, 0);
@@ -234,8 +243,9 @@ TEST_F(TimerFunc, TimersOfAPooledObjectThatACallbackEndedDoNotRunInThatPass) {
     p.calls = &calls;
     QV_SFWU_TimerFunc s;
     p.on_a = [&] {
+      if (c.ends == Ends::BeforePass) return;
       p.EndReturn();
-      if (new_life) {
+      if (c.ends == Ends::InPassAndHandedOutAgain) {
         p.activeInst = true;
         p.localID = 9;
       }
@@ -244,8 +254,9 @@ TEST_F(TimerFunc, TimersOfAPooledObjectThatACallbackEndedDoNotRunInThatPass) {
     s.Add(&p, "OnA", 0, true, true);
     s.Add(&o, "OnC", 0, true, true);
     s.Add(&p, "OnB", 0, true, true);
+    if (c.ends == Ends::BeforePass) p.EndReturn();
     s.Update(0);
-    EXPECT_EQ(calls, (Calls{"pooled OnA", "owner OnC"}));
+    EXPECT_EQ(calls, c.calls);
     EXPECT_EQ(s.dic_TimerFunc_Inf.Count(), 3u);  // skipped, not removed
     o.hooks.clear();
   }
