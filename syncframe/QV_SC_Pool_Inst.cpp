@@ -6,6 +6,11 @@
 #include "syncframe/QV_SC_Pool.h"
 #include "syncframe/QV_SFW_Global.h"
 
+namespace {
+// In play for this live set: handed out and not ended since (an end lets go of the live set).
+bool Held(const QV_SC_Pool_Inst* live, const QV_SC_BaseObj* o) { return o->activeInst && o->pool_inst == live; }
+}  // namespace
+
 QV_SC_Pool_Inst::QV_SC_Pool_Inst() { activeInst = true; }
 QV_SC_Pool_Inst::~QV_SC_Pool_Inst() = default;
 
@@ -78,7 +83,10 @@ void QV_SC_Pool_Inst::EndReturn_Inst(QV_SC_BaseObj* obj) {
 
 void QV_SC_Pool_Inst::EndReturn_Inst_All() {
   std::vector<QV_SC_BaseObj*> all = GetAll();
-  for (QV_SC_BaseObj* o : all) o->EndReturn();
+  // The OnEnd of one object can end others of the list: what this live set no longer holds is
+  // left alone.
+  for (QV_SC_BaseObj* o : all)
+    if (Held(this, o)) o->EndReturn();
   dic_classid_objList.Clear();
 }
 
@@ -111,7 +119,9 @@ void QV_SC_Pool_Inst::OnFrameMoveTick(int32_t tick, int32_t ms) {
       pass.push_back(o);
     }
   }
-  for (QV_SC_BaseObj* o : pass) o->OnFrameMoveTick(tick, ms);
+  // An object that an earlier one ended in this pass is out of play: it is not ticked.
+  for (QV_SC_BaseObj* o : pass)
+    if (Held(this, o)) o->OnFrameMoveTick(tick, ms);
   pass_.swap(pass);
 }
 

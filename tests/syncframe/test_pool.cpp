@@ -110,7 +110,7 @@ TEST_F(PoolTest, LiveSetGivesLocalIdsAcrossClassesAndFindsThem) {
   live.EndReturn_Inst_All();
 }
 
-TEST_F(PoolTest, TickVisitsClassesInFirstUseOrderAndObjectsEndedDuringThePass) {
+TEST_F(PoolTest, TickVisitsClassesInFirstUseOrder) {
   QV_SC_Pool_Inst live;
   live.OnStart();
   auto* b = static_cast<TestObj*>(live.GetInst(kTestObjB));
@@ -119,6 +119,38 @@ TEST_F(PoolTest, TickVisitsClassesInFirstUseOrderAndObjectsEndedDuringThePass) {
   live.OnFrameMoveTick(0, 100);
   EXPECT_EQ(a->ticks, 1);
   EXPECT_EQ(b->ticks, 1);
+  live.EndReturn_Inst_All();
+}
+
+// An object that one earlier in the pass ended is out of play: the pass does not tick it.
+TEST_F(PoolTest, TheTickPassSkipsObjectsAnEarlierOneEnded) {
+  struct Ender : TestObj {
+    QV_SC_BaseObj* victim = nullptr;
+    void OnFrameMoveTick(int32_t tick, int32_t ms) override {
+      TestObj::OnFrameMoveTick(tick, ms);
+      if (victim) victim->EndReturn();
+    }
+  };
+  QV_SC_PoolObjMng mng;
+  QV_SC_Pool_Inst live;
+  Ender a;
+  TestObj b;
+  int32_t id = 0;
+  for (TestObj* o : {static_cast<TestObj*>(&a), &b}) {
+    o->Alloc(&mng, id);
+    o->activeInst = true;
+    o->localID = id;
+    o->pool_inst = &live;
+    live.dic_classid_objList[kTestObj][id] = o;
+    ++id;
+  }
+  a.victim = &b;
+  live.OnFrameMoveTick(0, 100);
+  EXPECT_EQ(a.ticks, 1);
+  EXPECT_EQ(b.ticks, 0);
+  EXPECT_EQ(b.ends, 1);
+  EXPECT_EQ(live.GetAll(), (std::vector<QV_SC_BaseObj*>{&a}));
+  a.victim = nullptr;
   live.EndReturn_Inst_All();
 }
 
