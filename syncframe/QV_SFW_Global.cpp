@@ -158,6 +158,13 @@ void QV_SFW_Global::Init() {
 }
 
 void QV_SFW_Global::Server_Init() {
+  // The record file and its writer are one per process, while a host plays many games at once
+  // on its workers: recording and replaying belong to a client's single game.
+  if (PLAY_RECORD_MODE != 0) {
+    LogMsg(true, "Server_Init : record mode " + std::to_string(PLAY_RECORD_MODE) +
+                     " is for a client's single game; the host plays without it");
+    PLAY_RECORD_MODE = 0;
+  }
   MAIN_HOST = true;
   qv_SFW_InstMng = std::make_unique<QV_SFW_InstMng>();
   qv_SFW_InstMng->CreateThread();

@@ -8,6 +8,7 @@
 #include "engine/QV_Clock.h"
 #include "engine/QV_Log.h"
 #include "engine/QV_Resources.h"
+#include "syncframe/QV_SFW_InstMng.h"
 #include "syncframe/QV_SN_Ping.h"
 #include "test_support.h"
 
@@ -104,6 +105,24 @@ TEST_F(RecordFileTest, RecordFileLivesInTheDataFolder) {
   QV_TextReader* r = QV_SFW_Global::OnRecordMode_LoadFileName();
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->ReadLine(), "first");
+}
+
+// One record file and writer serve the whole process, and a host plays many games at once: the
+// host role starts with record mode off, saying so in one error line.
+TEST(Global, TheHostRoleRefusesRecordModeWithOneErrorLine) {
+  EnsureGlobal();
+  for (int32_t mode : {0, 1, 2}) {
+    RoleScope role{false, false};
+    std::unique_ptr<QV_SFW_InstMng> before = std::move(QV_SFW_Global::qv_SFW_InstMng);
+    QV_SFW_Global::PLAY_RECORD_MODE = mode;
+    QV_LogCapture log;
+    QV_SFW_Global::g->Server_Init();
+    QV_SFW_Global::qv_SFW_InstMng = std::move(before);  // stops the workers just made
+    EXPECT_TRUE(QV_SFW_Global::MAIN_HOST);
+    EXPECT_EQ(QV_SFW_Global::PLAY_RECORD_MODE, 0) << mode;
+    EXPECT_EQ(log.Count(QV_LogLevel::Error), mode == 0 ? 0u : 1u) << mode;
+    if (mode != 0) EXPECT_TRUE(log.Contains(QV_LogLevel::Error, "record mode")) << mode;
+  }
 }
 
 TEST(PingStatistics, DropsTheLeastConsistentSamples) {
