@@ -108,35 +108,33 @@ void QV_SFW_Inst_Marbix::RecordLog_Set_Max(int32_t host_num, const std::string& 
   if (!p->contains(name) || IntOf((*p)[name]) < val) (*p)[name] = val;
 }
 
-json& QV_SFW_Inst_Marbix::Get_PartNode(const std::string& main_part_name, const std::string& name) {
+json* QV_SFW_Inst_Marbix::Get_PartNode(const std::string& main_part_name, const std::string& name) {
   (void)name;
-  static json none;
-  if (!qv_SN_Data_InstResult) {
-    none = json::object();
-    return none;
-  }
+  // Without a result record there is nowhere to write: the write is skipped.
+  if (!qv_SN_Data_InstResult) return nullptr;
   json& root = qv_SN_Data_InstResult->json;
   if (!root.is_object()) root = json::object();
   if (!root.contains(main_part_name) || !root[main_part_name].is_object()) root[main_part_name] = json::object();
-  return root[main_part_name];
+  return &root[main_part_name];
 }
 
 void QV_SFW_Inst_Marbix::RecordLog_Set(const std::string& main_part_name, const std::string& name,
                                        const std::string& val) {
-  Get_PartNode(main_part_name, name)[name] = val;
+  if (json* n = Get_PartNode(main_part_name, name)) (*n)[name] = val;
 }
 
 void QV_SFW_Inst_Marbix::RecordLog_Set(const std::string& main_part_name, const std::string& name, int32_t val) {
-  Get_PartNode(main_part_name, name)[name] = val;
+  if (json* n = Get_PartNode(main_part_name, name)) (*n)[name] = val;
 }
 
 void QV_SFW_Inst_Marbix::RecordLog_Set_Max(const std::string& main_part_name, const std::string& name, int32_t val) {
-  json& n = Get_PartNode(main_part_name, name);
-  if (!n.contains(name) || IntOf(n[name]) < val) n[name] = val;
+  json* n = Get_PartNode(main_part_name, name);
+  if (n && (!n->contains(name) || IntOf((*n)[name]) < val)) (*n)[name] = val;
 }
 
 void QV_SFW_Inst_Marbix::RecordLog_Add(const std::string& main_part_name, const std::string& name, int32_t val) {
-  json& n = Get_PartNode(main_part_name, name);
-  const int32_t cur = n.contains(name) ? IntOf(n[name]) : 0;
-  n[name] = QV_SFWU_IntOps::Add32(cur, val);
+  json* n = Get_PartNode(main_part_name, name);
+  if (!n) return;
+  const int32_t cur = n->contains(name) ? IntOf((*n)[name]) : 0;
+  (*n)[name] = QV_SFWU_IntOps::Add32(cur, val);
 }

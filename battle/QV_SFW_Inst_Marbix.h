@@ -39,8 +39,8 @@ class QV_SFW_Inst_Marbix : public QV_SFW_Inst {
   void RecordLog_Set(int32_t host_num, const std::string& name, int32_t val);
   void RecordLog_Set(int32_t host_num, const std::string& name, const std::string& val);
   void RecordLog_Set_Max(int32_t host_num, const std::string& name, int32_t val);
-  // A section of the result JSON, made empty when missing.
-  nlohmann::json& Get_PartNode(const std::string& main_part_name, const std::string& name);
+  // A section of the result JSON, made empty when missing; nothing without a result record.
+  nlohmann::json* Get_PartNode(const std::string& main_part_name, const std::string& name);
   void RecordLog_Set(const std::string& main_part_name, const std::string& name, const std::string& val);
   void RecordLog_Set(const std::string& main_part_name, const std::string& name, int32_t val);
   void RecordLog_Set_Max(const std::string& main_part_name, const std::string& name, int32_t val);
