@@ -115,8 +115,9 @@ std::vector<QV_TagTrigger_Owner*> Marbix_TriggerMng::Get_Targets(QV_TagTrigger_A
   const std::string what = sr->Get_Arg(1);
   SF_PlayerStage* player = act && act->owner_Marbix ? act->owner_Marbix->player : nullptr;
   if (kind == "hit_enemy") {
+    // An enemy that left play during the raise takes no placement: it would outlive its life.
     if (auto* e = dynamic_cast<SF_Unit_Enemy*>(Exec_Arg_GetObj(MARBIX_EVENT_ARG::HIT_ENEMY, dic_arg)))
-      if (e->trigger_owner_enemy) out.push_back(e->trigger_owner_enemy.get());
+      if (e->live && e->trigger_owner_enemy) out.push_back(e->trigger_owner_enemy.get());
     return out;
   }
   if (kind == "self" || kind == "other") {

@@ -50,6 +50,14 @@ void SF_Unit_Enemy::OnStart() {
   Clear_Json();
 }
 
+void SF_Unit_Enemy::OnEnd() {
+  SF_UnitBase::OnEnd();
+  // However it leaves play (destroyed, or returned at a game's start or end), it is no longer
+  // live and its acts go back to their pool: none stays in the live set on an empty unit.
+  live = false;
+  trigger_owner_enemy->Remove_All();
+}
+
 int32_t SF_Unit_Enemy::Now_MS() const {
   // The instance's tick time: the same on every participant and after a rollback.
   return inst_Marbix ? inst_Marbix->elapseTimeMS_total : 0;
@@ -109,6 +117,8 @@ void SF_Unit_Enemy::OnFrameMoveTick(int32_t tick, int32_t ms) {
 void SF_Unit_Enemy::Update_Logic(int32_t tick, int32_t ms) {
   (void)tick;
   trigger_owner_enemy->Update(ms);
+  // A damage-over-time of this update may have destroyed the enemy: it walks no further.
+  if (!live) return;
   if (trigger_owner_enemy->buff_value->Get_State_Value_Int(T::state_move_stop) > 0) return;
   const int32_t bonus = ms * trigger_owner_enemy->buff_value->Get_State_Value_Float(T::state_move_speed);
   int32_t step = Ops::Add32(ms, bonus);
@@ -131,6 +141,8 @@ void SF_Unit_Enemy::Update_Logic(int32_t tick, int32_t ms) {
 
 void SF_Unit_Enemy::DestroyEnemy(bool no_Eff) {
   (void)no_Eff;
+  // Destroyed once: a second call (a list taken earlier, a skill) pays and raises nothing again.
+  if (!live) return;
   live = false;
   trigger_owner_enemy->Call_Trigger(T::destroy_enemy);
   SelfDestroy();
@@ -152,6 +164,7 @@ int32_t SF_Unit_Enemy::OnDamage(int32_t atk, SF_BulletObj* bullet) {
     Marbix_DicArg arg;
     Marbix_TriggerMng::Exec_Arg_SetObj(E::HIT_ENEMY, this, arg);
     Marbix_DicArg ans = owner->trigger_owner->Call_Trigger_Arg(ToInt(T::state_one_kill), "", nullptr, arg);
+    if (!live) return 0;  // a skill at that point destroyed it: the hit has nothing left to do
     QV_SFWU_Float_ByInt chance = owner->trigger_owner->buff_value->Get_State_Value_Float(T::state_one_kill);
     chance = chance + Marbix_TriggerMng::Exec_Arg_GetObj_Float(E::one_kill, &ans);
     if (chance.GetSrcVal() > 0 && inst_Marbix) {
@@ -168,6 +181,8 @@ int32_t SF_Unit_Enemy::OnDamage(int32_t atk, SF_BulletObj* bullet) {
 }
 
 int32_t SF_Unit_Enemy::Damage_Enemy(int32_t atk, SF_BulletObj* bullet) {
+  // Also reached after a skill of this hit destroyed the enemy: no raise, draw or record then.
+  if (!live) return 0;
   auto* owner = bullet ? dynamic_cast<SF_Unit_Guard*>(bullet->owner.Get()) : nullptr;
   QV_SFWU_Float_ByInt add_per;
   int32_t a = 0, b = 0;
@@ -176,7 +191,7 @@ int32_t SF_Unit_Enemy::Damage_Enemy(int32_t atk, SF_BulletObj* bullet) {
     Marbix_TriggerMng::Exec_Arg_SetObj(E::HIT_ENEMY, this, m1);
     Marbix_TriggerMng::Exec_Arg_SetObj(E::HIT_ENEMY, this, m2);
     owner->trigger_owner->Call_Trigger(ToInt(T::damage_fix), "", nullptr, &m1);
-    owner->trigger_owner->Call_Trigger(ToInt(T::damage_add), "", nullptr, &m2);
+    if (live) owner->trigger_owner->Call_Trigger(ToInt(T::damage_add), "", nullptr, &m2);
     add_per = Marbix_TriggerMng::Exec_Arg_GetObj_Float(E::damage_fix, &m1);
     a = Marbix_TriggerMng::Exec_Arg_GetObj_Int(E::damage_add, &m2);
   }
@@ -187,6 +202,7 @@ int32_t SF_Unit_Enemy::Damage_Enemy(int32_t atk, SF_BulletObj* bullet) {
     add_per = add_per + Marbix_TriggerMng::Exec_Arg_GetObj_Float(E::damage_fix, &m3);
     b = Marbix_TriggerMng::Exec_Arg_GetObj_Int(E::damage_add, &m4);
   }
+  if (!live) return 0;  // destroyed by a skill at one of these points
   if (owner) {
     const _SF_ORB_PROP_TYPE oe = owner->Get_ORB_PROP_TYPE();
     const _SF_ORB_PROP_TYPE ee = Get_ORB_PROP_TYPE();
@@ -221,7 +237,6 @@ int32_t SF_Unit_Enemy::Damage_Enemy(int32_t atk, SF_BulletObj* bullet) {
   if (QV_SFW_Global::DEBUG_LOG)
     QV_SFW_Global::LogMsg(false, std::to_string(inst_Marbix ? inst_Marbix->Tick : 0) + " : 데미지 : " +
                                      std::to_string(damage) + " : " + add_per.ToString());
-  // An enemy that a skill destroyed during this hit is not destroyed (and paid for) again.
   if (csv_inst.HP == 0 && live) {
     DestroyEnemy(false);
     if (owner) Record_Add(owner, "KILL_ENEMY_COUNT", 1);
@@ -261,7 +276,8 @@ float SF_Unit_Enemy::GetHP_Per() const {
 }
 
 void SF_Unit_Enemy::Set_Change_Area(SF_PlayerStage* player_other) {
-  if (!player_other || !player_other->stageGround) return;
+  // An enemy that left play stays out of every ground's list.
+  if (!live || !player_other || !player_other->stageGround) return;
   if (stageGround) stageGround->Only_Remove_Enemy(this);
   stageGround = player_other->stageGround;
   trigger_owner_enemy->player = stageGround->player;

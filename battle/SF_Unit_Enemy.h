@@ -35,6 +35,7 @@ class SF_Unit_Enemy : public SF_UnitBase {
 
   int32_t OnClassID() override;
   void OnStart() override;
+  void OnEnd() override;
   QV_SNAP_CLASS(SF_Unit_Enemy)
   bool Save_Snap() override;
   bool RollBack_Snap() override;

@@ -11,6 +11,132 @@ using T = MARBIX_TRIGGER_REG;
 using E = MARBIX_EVENT_ARG;
 using CID = QV_SC_CLASSID_Marbix;
 
+struct LeftPlay : ::testing::Test {
+  std::vector<std::unique_ptr<bt::TestAct>> acts;  // outlive the worlds
+  std::unique_ptr<bt::World> w;
+  void SetUp() override { Make(); }
+  void TearDown() override { w.reset(); }
+  void Make(_SF_GAME_MODE mode = _SF_GAME_MODE::Single) {
+    w.reset();
+    w = std::make_unique<bt::World>(23, mode);
+  }
+  // An act on o at point that counts its raisings and runs f.
+  bt::TestAct* On(QV_TagTrigger_Owner* o, T point, std::function<void(Marbix_DicArg*)> f = nullptr) {
+    acts.push_back(std::make_unique<bt::TestAct>());
+    bt::TestAct* a = acts.back().get();
+    a->Set_RegName("left_play_" + std::to_string(acts.size()));
+    a->Add_Trigger(ToInt(point));
+    a->on_trigger = [f](bt::TestAct&, int32_t, Marbix_DicArg* d) {
+      if (f) f(d);
+    };
+    o->Reg_Act(a);
+    return a;
+  }
+  SF_Unit_Guard* Orb(int32_t slot, int32_t level = 0) {
+    SF_Unit_Guard* g = w->Place(w->p1, 0, slot, level);
+    g->Stop_Fire();  // shots come from the test only
+    return g;
+  }
+  SF_Unit_Enemy* Enemy(int32_t hp) {
+    SF_Unit_Enemy* e = w->Spawn(w->p1);
+    e->csv_inst.HP = hp;
+    return e;
+  }
+  SF_BulletObj* Bullet(SF_Unit_Guard* g, SF_Unit_Enemy* e) {
+    SF_BulletObj* b = w->logic->global_MD->Inst_BulletObj_Guard();
+    b->Init(g, e, g->have_Orb.game_atk, false);
+    return b;
+  }
+  int32_t Draws() const { return w->inst->qv_SFWU_RandomBase->cur_idx; }
+  const nlohmann::json& Log1() const { return w->inst->instResult_Marbix->j_player_1; }
+};
+
+// A skill of the hit that destroys the enemy ends the hit there: the enemy is paid for once, and
+// no later point is raised, no one-kill or critical roll drawn (the game's random sequence goes
+// on as without the hit), no damage taken or recorded.
+TEST_F(LeftPlay, AHitWhoseOwnSkillDestroysTheEnemyStopsAtThatPoint) {
+  struct Point {
+    T trg;
+    bool on_enemy;
+    const char* name;
+  };
+  // The points of one hit, in the order they are raised.
+  const Point points[] = {{T::state_one_kill, false, "orb state_one_kill"}, {T::hit_enemy, false, "orb hit_enemy"},
+                          {T::damage_fix, false, "orb damage_fix"},         {T::damage_add, false, "orb damage_add"},
+                          {T::damage_fix, true, "enemy damage_fix"},        {T::damage_add, true, "enemy damage_add"}};
+  for (size_t kill = 0; kill < std::size(points); ++kill) {
+    SCOPED_TRACE(points[kill].name);
+    Make();
+    SF_Unit_Guard* g = Orb(0);
+    SF_Unit_Enemy* e = Enemy(1000);
+    std::vector<bt::TestAct*> seen;
+    for (size_t i = 0; i < std::size(points); ++i) {
+      QV_TagTrigger_Owner* o = points[i].on_enemy ? e->trigger_owner : g->trigger_owner;
+      seen.push_back(On(o, points[i].trg, [this, e, i, kill](Marbix_DicArg* d) {
+        if (i != kill) return;
+        // A certain one-kill chance as well: it must not be rolled for an enemy already gone.
+        if (d) Marbix_TriggerMng::Exec_Arg_AddFloat(E::one_kill, QV_SFWU_Float_ByInt(1), *d);
+        e->DestroyEnemy(false);
+      }));
+    }
+    const int32_t cost = w->p1->cost_cur;
+    const int32_t draws = Draws();
+    const nlohmann::json log = Log1();
+    EXPECT_EQ(e->OnDamage(100, Bullet(g, e)), 0);
+    EXPECT_FALSE(e->live);
+    EXPECT_EQ(e->csv_inst.HP, 1000);
+    EXPECT_EQ(w->p1->cost_cur, cost + e->csv_inst.Reward_Cost);
+    EXPECT_EQ(Draws(), draws);
+    EXPECT_EQ(Log1(), log) << "neither damage nor a kill is recorded";
+    for (size_t i = 0; i < std::size(points); ++i)
+      EXPECT_EQ(seen[i]->triggered, i <= kill ? 1 : 0) << points[i].name;
+  }
+}
+
+// However the second destroy comes, an enemy pays its reward and raises its board once.
+TEST_F(LeftPlay, AnEnemyIsDestroyedAndPaidForOnce) {
+  for (bool by_hide_all : {false, true}) {
+    SCOPED_TRACE(by_hide_all ? "the ground's hide-all after an act destroyed the second" : "twice in a row");
+    Make();
+    SF_Unit_Guard* g = Orb(0);
+    bt::TestAct* board = On(g->trigger_owner, T::destroy_enemy);
+    SF_Unit_Enemy* a = Enemy(100);
+    SF_Unit_Enemy* b = Enemy(100);
+    const int32_t reward = a->csv_inst.Reward_Cost;
+    const int32_t cost = w->p1->cost_cur;
+    if (by_hide_all) {
+      On(a->trigger_owner, T::destroy_enemy, [b](Marbix_DicArg*) { b->DestroyEnemy(false); });
+      w->p1->stageGround->HideReturn_All_Enemy();  // its list still names b after a's act
+      EXPECT_EQ(w->p1->cost_cur, cost + 2 * reward);
+      EXPECT_EQ(board->triggered, 2);
+    } else {
+      a->DestroyEnemy(false);
+      a->DestroyEnemy(false);
+      EXPECT_EQ(w->p1->cost_cur, cost + reward);
+      EXPECT_EQ(board->triggered, 1);
+    }
+    EXPECT_FALSE(a->live);
+    EXPECT_FALSE(b->live && by_hide_all);
+  }
+}
+
+// A destroyed enemy that a later skill of the chain still names takes no placement (target kind
+// hit_enemy) and is moved to no board: it would stay listed and counted there.
+TEST_F(LeftPlay, AnEnemyThatLeftPlayTakesNoPlacementAndChangesNoBoard) {
+  Make(_SF_GAME_MODE::VS);
+  SF_Unit_Enemy* e = Enemy(1000);
+  QV_TagTrigger_Util_ScriptRow_Marbix row;
+  row.lt_arg = {"hit_enemy"};
+  Marbix_DicArg d;
+  Marbix_TriggerMng::Exec_Arg_SetObj(E::HIT_ENEMY, e, d);
+  EXPECT_EQ(Marbix_TriggerMng::Get_Targets(nullptr, &row, &d),
+            (std::vector<QV_TagTrigger_Owner*>{e->trigger_owner}));
+  e->DestroyEnemy(false);
+  EXPECT_TRUE(Marbix_TriggerMng::Get_Targets(nullptr, &row, &d).empty());
+  e->Set_Change_Area(w->p2);
+  EXPECT_TRUE(w->p2->stageGround->lt_Unit_Enemy.empty());
+}
+
 // An instance without a result record has nowhere to write its game section: writes are skipped,
 // and no two instances share a node.
 TEST(ResultLog, PartWritesGoToTheOwnResultRecordOrNowhere) {
