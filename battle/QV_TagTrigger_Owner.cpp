@@ -38,6 +38,11 @@ QV_TagTrigger_Owner::_TIMER_TRG_EVT_Ref& QV_TagTrigger_Owner::_TIMER_TRG_EVT_Ref
 
 void QV_TagTrigger_Owner::Reg_Act(Act* act, bool other, int32_t other_trigger) {
   if (!act) return;
+  if (!OnReg_Able()) {
+    // Nothing would ever tick, empty or take back an act on a unit that left play: it goes back.
+    act->EndReturn();
+    return;
+  }
   ActSet& hs = dic_type_act[act->reg_name];
   act->owner = this;
   hs.Add(act);

@@ -56,6 +56,8 @@ class QV_TagTrigger_Owner : public QV_SC_BaseObj {
   virtual void OnReg_Act(Act* act, bool other) { (void)act, (void)other; }
   virtual void OnRemove_Act(Act* act) { (void)act; }
   virtual void On_removeTrigger_Act(int32_t trg) { (void)trg; }
+  // Whether the object carrying this owner is in play: one that left play takes no acts.
+  virtual bool OnReg_Able() const { return true; }
 
   QV_SNAP_CLASS(QV_TagTrigger_Owner)
   void Copy_Snap(QV_SC_BaseObj* t) override;

@@ -153,6 +153,10 @@ void QV_TagTrigger_Owner_Marbix::OnDigest_Ref(QV_Digest& d) const {
   d.Str(player ? player->debug_str : std::string());
 }
 
+bool QV_TagTrigger_Owner_Marbix_Orb::OnReg_Able() const { return par_sf_orb && par_sf_orb->activeInst; }
+
+bool QV_TagTrigger_Owner_Marbix_Enemy::OnReg_Able() const { return enemy && enemy->activeInst; }
+
 void QV_TagTrigger_Owner_Marbix_Orb::OnDigest_Ref(QV_Digest& d) const { SF_BattleDigest::Ref(d, par_sf_orb); }
 
 void QV_TagTrigger_Owner_Marbix_Enemy::OnDigest_Ref(QV_Digest& d) const { SF_BattleDigest::Ref(d, enemy); }

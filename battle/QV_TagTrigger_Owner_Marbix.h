@@ -65,6 +65,7 @@ class QV_TagTrigger_Owner_Marbix_Orb : public QV_TagTrigger_Owner_Marbix {
  public:
   SF_Unit_Guard* par_sf_orb = nullptr;
   QV_SNAP_CLASS(QV_TagTrigger_Owner_Marbix_Orb)
+  bool OnReg_Able() const override;
   void OnDigest_Ref(QV_Digest& d) const override;
 };
 
@@ -72,6 +73,7 @@ class QV_TagTrigger_Owner_Marbix_Enemy : public QV_TagTrigger_Owner_Marbix {
  public:
   SF_Unit_Enemy* enemy = nullptr;
   QV_SNAP_CLASS(QV_TagTrigger_Owner_Marbix_Enemy)
+  bool OnReg_Able() const override;
   void OnDigest_Ref(QV_Digest& d) const override;
 };
 

@@ -130,7 +130,8 @@ void SF_Unit_Guard::Init_Field() {
 void SF_Unit_Guard::Add_Skill_Obj() {
   trigger_owner_orb->Remove_All();
   trigger_owner_orb->arg_level_idx = have_Orb.level;
-  if (!have_Orb.skill_define || !Marbix_SkillDefine_Link::Get_Unit_Acts || !inst_Marbix) return;
+  // An orb removed earlier in the same chain of skills takes no new acts.
+  if (!activeInst || !have_Orb.skill_define || !Marbix_SkillDefine_Link::Get_Unit_Acts || !inst_Marbix) return;
   const int32_t mode = inst_Marbix->instInit_Marbix ? static_cast<int32_t>(inst_Marbix->instInit_Marbix->game_MODE) : 0;
   for (const QV_TagTrigger_Act_Marbix* tpl : Marbix_SkillDefine_Link::Get_Unit_Acts(have_Orb.skill_define)) {
     if (!tpl) continue;
@@ -179,6 +180,8 @@ void SF_Unit_Guard::Update_State_fire_repeat_time() {
 void SF_Unit_Guard::Update_Logic(int32_t ms) {
   if (!activeInst || !logic || !logic->md_InGameStage->play) return;
   trigger_owner_orb->Update(ms);
+  // An act's timer of this update may have removed the orb: a removed orb fires nothing.
+  if (!activeInst) return;
   Fire_Update(ms);
 }
 
@@ -235,8 +238,10 @@ void SF_Unit_Guard::Update_Target_Multi() {
 }
 
 void SF_Unit_Guard::Check_EnemyKO_TargetRemove() {
+  // Runs before the tick's returns are handed out again: a target that left play by any way is
+  // still out of play here, so no pointer kept past the tick can reach its object's next life.
   for (SF_UnitBase* u : hs_target_unit.ToList())
-    if (!u->IsLive()) hs_target_unit.Remove(u);
+    if (!u->activeInst || !u->IsLive()) hs_target_unit.Remove(u);
 }
 
 int32_t SF_Unit_Guard::Total_ATK(const QV_SFWU_FloatBase* add_per) {
@@ -350,6 +355,8 @@ void SF_Unit_Guard::Recv_SF_UserInput_OrbDragEnd(SF_UserInput_OrbDragEnd& data_O
 }
 
 void SF_Unit_Guard::RemoveGuard() {
+  // Removed once: the seat it stood on may hold another orb by now.
+  if (!activeInst) return;
   trigger_owner_orb->Remove_All();
   if (slotSet) slotSet->Remove_Guard(drag_GuardSlot_slot_idx);
   SelfDestroy();

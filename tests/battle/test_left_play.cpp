@@ -120,6 +120,25 @@ TEST_F(LeftPlay, AnEnemyIsDestroyedAndPaidForOnce) {
   }
 }
 
+// A target that left play without being destroyed (returned to the pool) is gone from the orb's
+// targets at the end of the tick, before its object can be handed out again: the enemy made
+// from that object next is a new life the orb has not chosen.
+TEST_F(LeftPlay, ATargetThatWentBackToThePoolIsNotATargetOfItsObjectsNextLife) {
+  SF_Unit_Guard* g = Orb(0);
+  SF_Unit_Enemy* e = Enemy(1000);
+  SF_Unit_Enemy* kept = Enemy(1000);
+  ASSERT_TRUE(g->SetAdd_Target(e, 2));
+  ASSERT_TRUE(g->SetAdd_Target(kept, 2));
+  w->p1->stageGround->Only_Remove_Enemy(e);
+  e->Return_Enemy();
+  EXPECT_FALSE(e->live);
+  w->Tick();
+  EXPECT_EQ(g->hs_target_unit.ToList(), (std::vector<SF_UnitBase*>{kept}));
+  SF_Unit_Enemy* next = Enemy(1000);
+  ASSERT_EQ(next, e) << "the pool hands out the returned object first";
+  EXPECT_FALSE(g->hs_target_unit.Contains(next));
+}
+
 // A destroyed enemy that a later skill of the chain still names takes no placement (target kind
 // hit_enemy) and is moved to no board: it would stay listed and counted there.
 TEST_F(LeftPlay, AnEnemyThatLeftPlayTakesNoPlacementAndChangesNoBoard) {
@@ -135,6 +154,18 @@ TEST_F(LeftPlay, AnEnemyThatLeftPlayTakesNoPlacementAndChangesNoBoard) {
   EXPECT_TRUE(Marbix_TriggerMng::Get_Targets(nullptr, &row, &d).empty());
   e->Set_Change_Area(w->p2);
   EXPECT_TRUE(w->p2->stageGround->lt_Unit_Enemy.empty());
+}
+
+// An orb removed a second time (a merge after a skill of the chain removed it) leaves the seat it
+// stood on alone: another orb may stand there by now.
+TEST_F(LeftPlay, AnOrbRemovedTwiceLeavesItsFormerSeatToTheNextOrb) {
+  SF_Unit_Guard* g = Orb(3);
+  g->RemoveGuard();
+  SF_Unit_Guard* next = Orb(3);
+  ASSERT_NE(next, g);
+  g->RemoveGuard();
+  EXPECT_EQ(w->p1->slotSet->Get_Guard(3), next);
+  EXPECT_TRUE(next->activeInst);
 }
 
 // An instance without a result record has nowhere to write its game section: writes are skipped,

@@ -98,6 +98,23 @@ TEST_F(SkillsLeftPlay, AnEnemyDestroyedByItsDamageOverTimeDoesNotReachTheGoal) {
   EXPECT_TRUE(w->p1->stageGround->lt_Unit_Enemy.empty());
 }
 
+// The orb's own timer act removes it from the board: in that tick it fires no volley and draws
+// no target.
+TEST_F(SkillsLeftPlay, AnOrbRemovedByItsOwnTimerActDoesNotFireThatTick) {
+  SF_Unit_Guard* g = Orb(Define("Orb", {{"trigger", {"timer", "1"}}, {"func", {"func_assassin_vs"}}}), 0, 1);
+  Enemy(1000000);
+  Enemy(1000000);
+  w->Tick(9);
+  ASSERT_TRUE(g->activeInst);
+  g->fire_enable = true;
+  g->fire_repeat_time_cur = g->fire_repeat_time;  // a volley is due this tick
+  const int32_t draws = Draws();
+  w->Tick();
+  EXPECT_FALSE(g->activeInst);
+  EXPECT_EQ(Live(CID::SF_BulletObj), 0u);
+  EXPECT_EQ(Draws(), draws + 1) << "the drawn orb only, no target";
+}
+
 // Hypno's one-kill teleport destroys the enemy; the rest of the hit, whose damage point would send
 // it to the other board, does not run: the enemy is on no ground.
 TEST_F(SkillsLeftPlay, AnEnemyDestroyedAtTheOneKillPointIsNotSentToTheOtherBoard) {
@@ -115,6 +132,28 @@ TEST_F(SkillsLeftPlay, AnEnemyDestroyedAtTheOneKillPointIsNotSentToTheOtherBoard
   EXPECT_EQ(w->p1->cost_cur, cost + e->csv_inst.Reward_Cost);
   EXPECT_TRUE(w->p1->stageGround->lt_Unit_Enemy.empty());
   EXPECT_TRUE(w->p2->stageGround->lt_Unit_Enemy.empty());
+}
+
+// A unit that has left play keeps no act: one given to an orb removed earlier in the same chain
+// never reaches the live set, and an enemy's acts go back to their pool however it is returned.
+TEST_F(SkillsLeftPlay, AUnitThatLeftPlayHoldsNoActs) {
+  const int32_t skill = Define("Orb", {{"trigger", {"init"}}, {"func", {"func_mining"}}, {"arg_num_mana", {"1"}}});
+  SF_Unit_Guard* g = Orb(skill, 0);
+  ASSERT_EQ(Live(CID::QV_TagTrigger_Act_Marbix_Orb), 1u);
+  Item_have_orb_tbl rec = g->have_Orb;
+  g->RemoveGuard();
+  ASSERT_EQ(Live(CID::QV_TagTrigger_Act_Marbix_Orb), 0u);
+  g->Change_HaveInf(rec);  // as a joker act later in the chain would
+  EXPECT_EQ(Live(CID::QV_TagTrigger_Act_Marbix_Orb), 0u);
+  EXPECT_EQ(Acts(g->trigger_owner_orb.get()), 0u);
+
+  SF_Unit_Enemy* e = Enemy(1000000);
+  Toxic(e);
+  ASSERT_EQ(Live(CID::eff_obj_skill_toxic), 1u);
+  w->p1->stageGround->Only_Remove_Enemy(e);
+  e->Return_Enemy();
+  EXPECT_EQ(Live(CID::eff_obj_skill_toxic), 0u);
+  EXPECT_EQ(Acts(e->trigger_owner_enemy.get()), 0u);
 }
 
 }  // namespace
