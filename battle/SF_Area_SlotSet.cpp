@@ -161,7 +161,9 @@ void SF_Area_SlotSet::Swap_Seat(SF_Unit_Guard* a, SF_Unit_Guard* b) {
 
 void SF_Area_SlotSet::TrgEventAll(MARBIX_TRIGGER_REG trg, Marbix_DicArg* args) {
   const std::vector<SF_Unit_Guard*> all = Get_AllOrb(-1);
-  for (SF_Unit_Guard* g : all) g->trigger_owner->Call_Trigger(ToInt(trg), "", nullptr, args);
+  // An orb that an earlier orb's act removed in this loop is no longer on the board.
+  for (SF_Unit_Guard* g : all)
+    if (g->activeInst) g->trigger_owner->Call_Trigger(ToInt(trg), "", nullptr, args);
 }
 
 void SF_Area_SlotSet::Copy_Snap(QV_SC_BaseObj* t) {
@@ -193,11 +195,20 @@ void SF_Drag_GuardSlot::Recv_SF_UserInput_OrbDragEnd_OnDragDropRelease(SF_UserIn
       self->Drag_RollBack();
       return;
     }
+    // A drag_end act can remove either orb (a sacrifice ends the dragged one): the drop stops
+    // there, and only a dragged orb still on the board goes back to firing.
+    auto left = [&] {
+      if (self->activeInst && target->activeInst) return false;
+      if (self->activeInst) self->Drag_RollBack();
+      return true;
+    };
     Marbix_DicArg a_arg, b_arg;
     Marbix_TriggerMng::Exec_Arg_SetObj(E::OTHER_ORB, target, a_arg);
     Marbix_TriggerMng::Exec_Arg_SetObj(E::OTHER_ORB, self, b_arg);
     const Marbix_DicArg a = self->trigger_owner->Call_Trigger_Arg(ToInt(T::drag_end), "", nullptr, a_arg);
+    if (left()) return;
     const Marbix_DicArg b = target->trigger_owner->Call_Trigger_Arg(ToInt(T::drag_end), "", nullptr, b_arg);
+    if (left()) return;
     const bool fail = Marbix_TriggerMng::Exec_Arg_GetObj_Int(E::MERGE_FAIL, &a) == 1 ||
                       Marbix_TriggerMng::Exec_Arg_GetObj_Int(E::MERGE_FAIL, &b) == 1;
     const bool succ = Marbix_TriggerMng::Exec_Arg_GetObj_Int(E::MERGE_SUCC, &a) == 1 ||
@@ -216,7 +227,8 @@ void SF_Drag_GuardSlot::Recv_SF_UserInput_OrbDragEnd_OnDragDropRelease(SF_UserIn
       target->slotSet->TrgEventAll(T::orb_merge_end);
       target->slotSet->TrgEventAll(T::update_area_orb);
     }
-    for (SF_Unit_Guard* n : board->GetNeighb_4Side(target)) n->trigger_owner->Call_Trigger(T::merge_orb_Neighb);
+    for (SF_Unit_Guard* n : board->GetNeighb_4Side(target))
+      if (n->activeInst) n->trigger_owner->Call_Trigger(T::merge_orb_Neighb);
   } catch (const std::exception& e) {
     QV_SFW_Global::LogMsg(true, e.what());
     QV_SFW_Global::LogMsg(true, "SF_Drag_GuardSlot.Recv_SF_UserInput_OrbDragEnd_OnDragDropRelease");

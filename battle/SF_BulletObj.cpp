@@ -50,8 +50,15 @@ void SF_BulletObj::OnFrameMoveTick(int32_t tick, int32_t ms) {
       guard->stageGround->Damage_Range(enemy, tgt->coord2D, r_sq, guard->have_Orb.game_atk, nullptr);
     }
   }
-  tgt->OnDamage(ATK, this);
-  if (own->trigger_owner) {
+  // The splash and the hit itself run skills that can end the target or the orb: what has left
+  // play is neither hit nor named to the orb's acts.
+  auto in_play = [this, &tgt, &own] {
+    tgt = target.Get();
+    own = owner.Get();
+    return tgt && tgt->IsLive() && own;
+  };
+  if (in_play()) tgt->OnDamage(ATK, this);
+  if (in_play() && own->trigger_owner) {
     Marbix_DicArg arg;
     Marbix_TriggerMng::Exec_Arg_SetObj(MARBIX_EVENT_ARG::HIT_ENEMY, tgt, arg);
     own->trigger_owner->Call_Trigger(ToInt(T::bullet_hit_enemy), "", nullptr, &arg);

@@ -120,6 +120,70 @@ TEST_F(LeftPlay, AnEnemyIsDestroyedAndPaidForOnce) {
   }
 }
 
+// The orb's bullet_hit_enemy names a target still in play only: not one its hit destroyed, nor
+// one that the bullet's splash ended before the hit.
+TEST_F(LeftPlay, ABulletRaisesItsHitPointOnlyForATargetStillInPlay) {
+  struct Case {
+    const char* name;
+    int32_t hp;
+    bool splash_ends_target;
+    int32_t raised;
+  } cases[] = {{"the hit leaves it live", 1000000, false, 1},
+               {"the hit destroys it", 1, false, 0},
+               {"the splash ended it first", 1000000, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Make();
+    SF_Unit_Guard* g = Orb(0);
+    SF_Unit_Enemy* e = Enemy(c.hp);
+    bt::TestAct* hit = On(g->trigger_owner, T::bullet_hit_enemy, [e](Marbix_DicArg* d) {
+      EXPECT_EQ(Marbix_TriggerMng::Exec_Arg_GetObj(E::HIT_ENEMY, d), e);
+      EXPECT_TRUE(e->live);
+    });
+    if (c.splash_ends_target) {
+      // Another enemy on the same spot dies by the splash; its destroy ends the target too.
+      SF_Unit_Enemy* near = Enemy(1);
+      On(near->trigger_owner, T::destroy_enemy, [e](Marbix_DicArg*) { e->DestroyEnemy(false); });
+      g->trigger_owner->buff_value->Set_State_Value_Int(T::state_fire_splash_use, 1);
+      g->trigger_owner->buff_value->Set_State_Value_Float(T::state_fire_splash_range, QV_SFWU_Float_ByInt(1));
+    }
+    Bullet(g, e);
+    w->Tick(2);  // 200 ms of flight
+    EXPECT_EQ(w->inst->qV_SC_Pool_Inst->GetInstActive_All_CurPoll(CID::SF_BulletObj).size(), 0u);
+    EXPECT_EQ(hit->triggered, c.raised);
+  }
+}
+
+// A drag_end act that removes one of the two orbs ends the drop: the other orb's drag_end is not
+// raised, no merge is made with an orb gone, and only a dragged orb still on the board fires again.
+TEST_F(LeftPlay, ADropStopsOnceADragEndActRemovedOneOfItsOrbs) {
+  for (bool removes_dragged : {true, false}) {
+    SCOPED_TRACE(removes_dragged ? "the dragged orb is sacrificed" : "the dropped-on orb is removed");
+    Make();
+    SF_Unit_Guard* self = Orb(0, 1);
+    SF_Unit_Guard* target = Orb(1, 1);  // same kind and level: a plain merge would be made
+    SF_Unit_Guard* gone = removes_dragged ? self : target;
+    On(self->trigger_owner, T::drag_end, [gone](Marbix_DicArg*) { gone->RemoveGuard(); });
+    bt::TestAct* other_end = On(target->trigger_owner, T::drag_end);
+    const int32_t level = self->InGameFusionLevel;
+    self->Recv_SF_UserInput_OrbDragStart();
+    SF_UserInput_OrbDragEnd drop(self->localID, target->localID);
+    self->Recv_SF_UserInput_OrbDragEnd(drop);
+    EXPECT_FALSE(gone->activeInst);
+    EXPECT_EQ(other_end->triggered, 0);
+    EXPECT_EQ(w->p1->slotSet->Get_AllOrb(-1).size(), 1u);
+    if (removes_dragged) {
+      EXPECT_FALSE(self->fire_enable) << "nothing is set on an orb back in the pool";
+      EXPECT_EQ(w->p1->slotSet->Get_Guard(1), target);
+    } else {
+      EXPECT_TRUE(self->activeInst);
+      EXPECT_TRUE(self->fire_enable);
+      EXPECT_EQ(self->InGameFusionLevel, level);
+      EXPECT_EQ(w->p1->slotSet->Get_Guard(0), self);
+    }
+  }
+}
+
 // A target that left play without being destroyed (returned to the pool) is gone from the orb's
 // targets at the end of the tick, before its object can be handed out again: the enemy made
 // from that object next is a new life the orb has not chosen.
