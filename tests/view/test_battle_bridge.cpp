@@ -24,6 +24,7 @@
 #include "view/SF_BattleScene.h"
 #include "view/SF_EngineLogic.h"
 #include "view_test_support.h"
+#include "proc.h"
 #include "sample_versus_roster.h"
 
 namespace {
@@ -362,82 +363,13 @@ TEST(BattleBridgeStatics, TheConfigurationIsReadOncePerProcess) {
 
 }  // namespace
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "battle/SF_Marbix_NetInst.h"
 #include "engine/QV_ScaledClock.h"
 
-namespace {
-
 namespace fs = std::filesystem;
-
-// A child process with its output in a file; killed when still running at the end.
-class Child {
- public:
-  Child(const std::vector<std::string>& args, const fs::path& out, const std::string& env = {}) : out_(out) {
-    pid_ = fork();
-    if (pid_ == 0) {
-      const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      dup2(o, 1);
-      dup2(o, 2);
-      if (!env.empty()) putenv(const_cast<char*>(env.c_str()));
-      std::vector<char*> argv;
-      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-  }
-  ~Child() {
-    if (pid_ > 0 && code_ == -2) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  // The exit code once it ended, -2 while it runs, -1 for a signal.
-  int Poll() {
-    int st = 0;
-    if (code_ == -2 && waitpid(pid_, &st, WNOHANG) == pid_) code_ = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return code_;
-  }
-  std::string Out() const {
-    std::ifstream in(out_);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  // The rest of the first complete line after `prefix`, or empty.
-  std::string After(const std::string& prefix) const {
-    const std::string text = Out();
-    const size_t at = text.find(prefix);
-    if (at == std::string::npos) return {};
-    const size_t eol = text.find('\n', at);
-    return eol == std::string::npos ? std::string() : text.substr(at + prefix.size(), eol - at - prefix.size());
-  }
-
- private:
-  fs::path out_;
-  pid_t pid_ = -1;
-  int code_ = -2;
-};
-
-std::map<int32_t, std::string> ReadDigests(const fs::path& p) {
-  std::map<int32_t, std::string> out;
-  std::ifstream in(p);
-  int32_t tick;
-  std::string d;
-  while (in >> tick >> d) out[tick] = d;
-  return out;
-}
-
-}  // namespace
 
 // The scene as entered after a match: a host from the netplay tools, this scene as one player and
 // the headless client as the other, over loopback TCP, every message delivered 50-150 ms late so
@@ -452,18 +384,14 @@ TEST_F(BattleBridge, AVersusBattleAgainstAHeadlessClientOnAHostMatchesTheHost) {
     for (int t = 6; t < 140; t += 4) p2 << t << (t % 8 ? " summon\n" : " upgrade 1\n");
     p2 << "140 giveup\n";
   }
-  Child host({MARBIX_HOST, "--roster", (dir / "roster.json").string(), "--time-scale", "5", "--digest-dir",
-              (dir / "digests").string()},
-             dir / "host.out");
-  std::string port;
-  for (int i = 0; i < 500 && port.empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    port = host.After("listening 127.0.0.1:");
-  }
-  ASSERT_FALSE(port.empty()) << host.Out();
-  Child other({MARBIX_CLIENT, "--connect", "127.0.0.1:" + port, "--game", "vs-v", "--user", "p2", "--time-scale", "5",
-               "--script", (dir / "p2.script").string(), "--max-seconds", "600", "--quiet"},
-              dir / "p2.out", "MARBIX_TICKET=ticket-p2-secret");
+  nt::Proc host({MARBIX_HOST, "--roster", (dir / "roster.json").string(), "--time-scale", "5", "--digest-dir",
+                 (dir / "digests").string()},
+                dir / "host.out");
+  const std::string port = host.WaitFor("listening 127.0.0.1:", std::chrono::seconds(10));
+  ASSERT_FALSE(port.empty()) << host.Err();
+  nt::Proc other({MARBIX_CLIENT, "--connect", "127.0.0.1:" + port, "--game", "vs-v", "--user", "p2", "--time-scale",
+                  "5", "--script", (dir / "p2.script").string(), "--max-seconds", "600", "--quiet"},
+                 dir / "p2.out", {"MARBIX_TICKET=ticket-p2-secret"});
 
   // What the login and the lobby leave behind before the battle scene loads; the scene's set-up
   // installs the skills as the host's and the other client's do.
@@ -507,15 +435,15 @@ TEST_F(BattleBridge, AVersusBattleAgainstAHeadlessClientOnAHostMatchesTheHost) {
     ended = inst->qv_SF_TickBuffering->recv_endTick && inst->Check_AllTickPlayEnd();
   }
   QV_RelayPeer::SetDelay(QV_RelayDelay{});
-  ASSERT_TRUE(ended) << host.Out() << other.Out();
-  for (int i = 0; i < 1000 && (host.Poll() == -2 || other.Poll() == -2); ++i) {
+  ASSERT_TRUE(ended) << host.Err() << other.Err();
+  for (int i = 0; i < 1000 && (host.Running() || other.Running()); ++i) {
     Frame();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  EXPECT_EQ(other.Poll(), 0) << other.Out();
-  EXPECT_EQ(host.Poll(), 0) << host.Out();
+  EXPECT_EQ(other.Wait(std::chrono::milliseconds(0)), 0) << other.Err();
+  EXPECT_EQ(host.Wait(std::chrono::milliseconds(0)), 0) << host.Err();
 
-  const auto h = ReadDigests(dir / "digests" / "vs-v.digest");
+  const auto h = nt::ReadDigests(dir / "digests" / "vs-v.digest");
   ASSERT_GT(h.size(), 140u);
   size_t common = 0;
   for (const auto& [tick, d] : h) {
@@ -529,7 +457,7 @@ TEST_F(BattleBridge, AVersusBattleAgainstAHeadlessClientOnAHostMatchesTheHost) {
   EXPECT_EQ(common, h.size());
   EXPECT_GT(Inst()->RollBackCount(), 0);
   const std::string result = Inst()->qv_SN_Data_Inst_Tick_End->json_text;
-  EXPECT_EQ(other.After("] result "), result);
+  EXPECT_EQ(nt::Proc::After(other.Out(), "] result "), result);
   EXPECT_NE(result.find("\"win_user_id\":\"p1\""), std::string::npos) << result;
   EXPECT_EQ(bridge_->view_MD_InGameStage->count_RecvResult, 1);
   EXPECT_GE(bridge_->view_MD_InGameStage->count_PreOpen, 1);
