@@ -43,6 +43,7 @@ void RollBack_View(Self* self) {
 
 void SF_MarbixLogicFrame_Engine::Load_LogicFrame() {
   SF_MarbixLogicFrame_Net::Load_LogicFrame();
+  if (Refused()) return;  // nothing was loaded for the views to show
   SF_MarbixLogicFrame_EngineView* v = view.Get();
   if (v && v->marbix_Link_SFObj_Mono) v->marbix_Link_SFObj_Mono->Load_LogicFrame();
 }
