@@ -23,6 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "apps/QV_AppOptions.h"
 #include "battle/QV_SFW_Inst_Marbix.h"
 #include "battle/SF_Marbix_HostLogin.h"
 #include "battle/SF_Marbix_NetInst.h"
@@ -52,13 +53,21 @@ struct ScriptLine {
   int32_t a = 0, b = -1;
 };
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: marbix_client --connect HOST:PORT --game ID --user ID [--ticket-env NAME] [--auto]\n"
-               "                     [--auto-max-orbs N]\n"
-               "                     [--script FILE] [--digest-file FILE] [--time-scale X] [--delay MIN-MAX]\n"
-               "                     [--max-seconds N] [--quiet]\n");
-  return 2;
+QV_AppOptions Options() {
+  return QV_AppOptions(
+      "marbix_client", "--connect HOST:PORT --game ID --user ID [options]",
+      {{"--connect", "HOST:PORT", "required", "the host to log in to"},
+       {"--game", "ID", "required", "the roster game to play"},
+       {"--user", "ID", "required", "the roster participant to play as"},
+       {"--ticket-env", "NAME", "MARBIX_TICKET", "the environment variable that holds the login ticket"},
+       {"--auto", "", "off", "play with the automatic player"},
+       {"--auto-max-orbs", "N", "16", "the automatic player summons while fewer orbs stand on its board (1-16)"},
+       {"--script", "FILE", "none", "play the inputs of FILE: lines TICK summon|upgrade SLOT|drag ORB [ONTO]|giveup"},
+       {"--digest-file", "FILE", "none", "write the per-tick state digests to FILE"},
+       {"--time-scale", "X", "1", "battle time per real time, above 0, at most 1000"},
+       {"--delay", "MIN-MAX", "none", "deliver every message MIN to MAX ms late"},
+       {"--max-seconds", "N", "1800", "give up after N seconds of battle time"},
+       {"--quiet", "", "off", "no progress lines"}});
 }
 
 // "tick kind [a [b]]" per line; kinds: summon, upgrade SLOT, drag ORB [ONTO], giveup. '#' starts a comment.
@@ -152,35 +161,48 @@ int32_t AffordableUpgrade(const SF_PlayerStage& self, int32_t from) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string connect, game, user, ticket_env = "MARBIX_TICKET", script_file, digest_file;
-  double scale = 1.0;
-  long max_seconds = 1800;
-  int32_t auto_max_orbs = kSeats;  // the automatic player summons while fewer stand on its board
-  bool autoplay = false, quiet = false;
-  QV_RelayDelay delay;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    const char* v = nullptr;
-    if (a == "--connect" && (v = next())) connect = v;
-    else if (a == "--game" && (v = next())) game = v;
-    else if (a == "--user" && (v = next())) user = v;
-    else if (a == "--ticket-env" && (v = next())) ticket_env = v;
-    else if (a == "--script" && (v = next())) script_file = v;
-    else if (a == "--digest-file" && (v = next())) digest_file = v;
-    else if (a == "--time-scale" && (v = next())) scale = std::strtod(v, nullptr);
-    else if (a == "--max-seconds" && (v = next())) max_seconds = std::strtol(v, nullptr, 10);
-    else if (a == "--auto-max-orbs" && (v = next())) auto_max_orbs = static_cast<int32_t>(std::strtol(v, nullptr, 10));
-    else if (a == "--delay" && (v = next())) {
-      if (std::sscanf(v, "%d-%d", &delay.min_ms, &delay.max_ms) != 2 || delay.min_ms < 0 || delay.max_ms < delay.min_ms)
-        return Usage();
-    } else if (a == "--auto") autoplay = true;
-    else if (a == "--quiet") quiet = true;
-    else return Usage();
+  QV_AppOptions opts = Options();
+  if (!opts.Parse(argc, argv)) return opts.Refuse();
+  if (opts.Has("--help")) {
+    opts.PrintUsage(stdout);
+    return 0;
   }
-  if (connect.empty() || game.empty() || user.empty() || !(scale > 0) || scale > 1000 || auto_max_orbs < 1 ||
-      auto_max_orbs > kSeats)
-    return Usage();
+  const std::string connect = opts.Get("--connect"), game = opts.Get("--game"), user = opts.Get("--user");
+  const std::string ticket_env = opts.Get("--ticket-env", "MARBIX_TICKET"), script_file = opts.Get("--script");
+  const std::string digest_file = opts.Get("--digest-file");
+  double scale = 1.0;
+  long max_seconds = 1800, max_orbs = kSeats;
+  const bool autoplay = opts.Has("--auto"), quiet = opts.Has("--quiet");
+  QV_RelayDelay delay;
+  for (const char* required : {"--connect", "--game", "--user"})
+    if (opts.Get(required).empty()) {
+      opts.Fail(std::string(required) + " is required");
+      return opts.Refuse();
+    }
+  // The address is checked here, once: the transport would refuse it again on every attempt.
+  const size_t colon = connect.rfind(':');
+  const std::string connect_host = colon == std::string::npos ? connect : connect.substr(0, colon);
+  std::string numeric;
+  long connect_port = 0;
+  if (colon == std::string::npos || colon + 1 == connect.size()) {
+    opts.Fail("--connect " + connect + ": no port (HOST:PORT)");
+    return opts.Refuse();
+  }
+  if (connect_host.empty()) {
+    opts.Fail("--connect " + connect + ": no host (HOST:PORT)");
+    return opts.Refuse();
+  }
+  if (!opts.Integer("--connect", connect.substr(colon + 1), 1, 65535, "not a port", connect_port)) {
+    opts.Fail("--connect " + connect + ": not a port (1-65535)");
+    return opts.Refuse();
+  }
+  if (!opts.Integer("--max-seconds", 1, 86400 * 365, "not a number of seconds", max_seconds) ||
+      !opts.Integer("--auto-max-orbs", 1, kSeats, "not a number of orbs", max_orbs) ||
+      !opts.Scale("--time-scale", 1000, scale) || !opts.Range("--delay", delay.min_ms, delay.max_ms) ||
+      !opts.Resolve("--connect", connect_host, numeric))
+    return opts.Refuse();
+  const int32_t auto_max_orbs = static_cast<int32_t>(max_orbs);  // the automatic player summons while fewer stand
+
   const char* ticket = std::getenv(ticket_env.c_str());
   if (!ticket || !*ticket) {
     std::fprintf(stderr, "no login ticket in the environment variable %s\n", ticket_env.c_str());

@@ -3,7 +3,7 @@
 // ends when every roster game has been played (or on SIGINT/SIGTERM).
 //
 //   marbix_host --roster FILE [--host 127.0.0.1] [--port 0] [--time-scale 1] [--digest-dir DIR]
-//               [--verbose]
+//               [--verbose]    (--help lists the options with their defaults)
 // With a digest directory, each game's per-tick state digests go to DIR/<game id>.digest.
 #include <atomic>
 #include <chrono>
@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "apps/QV_AppOptions.h"
 #include "battle/SF_Marbix_HostLogin.h"
 #include "battle/SF_Marbix_NetInst.h"
 #include "skills/Marbix_Setup.h"
@@ -33,9 +34,14 @@ namespace {
 std::atomic<bool> g_stop{false};
 void OnSignal(int) { g_stop = true; }
 
-int Usage() {
-  std::fprintf(stderr, "usage: marbix_host --roster FILE [--host ADDR] [--port N] [--time-scale X] [--verbose]\n");
-  return 2;
+QV_AppOptions Options() {
+  return QV_AppOptions("marbix_host", "--roster FILE [options]",
+                       {{"--roster", "FILE", "required", "the games to play"},
+                        {"--host", "ADDR", "127.0.0.1", "the address to listen on"},
+                        {"--port", "N", "0: a free one", "the port to listen on"},
+                        {"--time-scale", "X", "1", "battle time per real time, above 0, at most 1000"},
+                        {"--digest-dir", "DIR", "none", "write each game's per-tick digests to DIR/<game id>.digest"},
+                        {"--verbose", "", "off", "log the battle's info lines"}});
 }
 
 size_t LiveGames() {
@@ -48,23 +54,25 @@ size_t LiveGames() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string roster_file, host = "127.0.0.1", digest_dir;
+  QV_AppOptions opts = Options();
+  if (!opts.Parse(argc, argv)) return opts.Refuse();
+  if (opts.Has("--help")) {
+    opts.PrintUsage(stdout);
+    return 0;
+  }
+  const std::string roster_file = opts.Get("--roster"), digest_dir = opts.Get("--digest-dir");
+  const std::string host_name = opts.Get("--host", "127.0.0.1");
+  std::string host;
   long port = 0;
   double scale = 1.0;
-  bool verbose = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    const char* v = nullptr;
-    if (a == "--roster" && (v = next())) roster_file = v;
-    else if (a == "--host" && (v = next())) host = v;
-    else if (a == "--port" && (v = next())) port = std::strtol(v, nullptr, 10);
-    else if (a == "--time-scale" && (v = next())) scale = std::strtod(v, nullptr);
-    else if (a == "--digest-dir" && (v = next())) digest_dir = v;
-    else if (a == "--verbose") verbose = true;
-    else return Usage();
+  const bool verbose = opts.Has("--verbose");
+  if (roster_file.empty()) {
+    opts.Fail("--roster FILE is required");
+    return opts.Refuse();
   }
-  if (roster_file.empty() || port < 0 || port > 65535 || !(scale > 0) || scale > 1000) return Usage();
+  if (!opts.Integer("--port", 0, 65535, "not a port", port) || !opts.Scale("--time-scale", 1000, scale) ||
+      !opts.Resolve("--host", host_name, host))
+    return opts.Refuse();
 
   QV_Log::SetSink([](QV_LogLevel level, std::string_view text) {
     std::cerr << (level == QV_LogLevel::Error ? "[host error] " : "[host] ") << text << "\n";
