@@ -46,6 +46,7 @@ bool SF_Marbix_HostLogin::LoginUser(QV_SN_ConnectBase* conn) {
       inst = G::GetPool_Base() ? G::GetPool_Base()->GetInst_As<QV_SFW_Inst>(QV_SC_CLASSID::QV_SFW_Inst) : nullptr;
       auto* init = inst ? dynamic_cast<QV_SN_Data_InstInit_Marbix*>(inst->qv_SN_Data_InstInit.get()) : nullptr;
       if (!init) return Refuse(conn, "no game instance");
+      init->OnMake();  // the game's own seed and the versions, once, as it is made
       init->GamePlayGUID = game.game_id;
       init->game_MODE = game.game_MODE;
       init->mapID = game.mapID;

@@ -29,6 +29,10 @@ class QV_Clock {
   virtual int64_t Ticks() const = 0;
   // Current local date and time.
   virtual QV_DateTime LocalNow() const = 0;
+  // The clock of real time under this one. A clock that paces a battle faster (QV_ScaledClock)
+  // answers with the one it scales, so that what must be real, such as a game's random seed, is
+  // real while the pacing keeps reading the scaled time. Any other clock is its own.
+  virtual const QV_Clock& Real() const { return *this; }
 
   // The clock in use; the system clock unless a test installed another.
   static QV_Clock& Get();

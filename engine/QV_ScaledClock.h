@@ -17,6 +17,7 @@ class QV_ScaledClock : public QV_Clock {
     return origin_ + (e / 1000) * scale_milli_ + (e % 1000) * scale_milli_ / 1000;
   }
   QV_DateTime LocalNow() const override { return base_.LocalNow(); }
+  const QV_Clock& Real() const override { return base_.Real(); }
 
  private:
   QV_Clock& base_;

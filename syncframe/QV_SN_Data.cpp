@@ -1,5 +1,6 @@
 #include "syncframe/QV_SN_Data.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 
@@ -117,8 +118,21 @@ void QV_SN_Data_InstInit::OnMake() {
   Version_Minor = QV_SFW_Global::Version_Minor;
 }
 
+namespace {
+// The last local time a seed was made of. Not game state: only a guard that two games made in
+// the same clock step (the local time has whole milliseconds) still get seeds of their own.
+std::atomic<int64_t> g_last_seed_ticks{0};
+}  // namespace
+
 void QV_SN_Data_InstInit::Make_RandomSeed() {
-  int64_t local = QV_Clock::Get().LocalNow().ToTicks();
+  // The real clock, also when the process clock is scaled for the battle's pacing. Local time to
+  // 100 ns.
+  const QV_Clock& real = QV_Clock::Get().Real();
+  int64_t local = real.LocalNow().ToTicks() + real.Ticks() % QV_Clock::TICKS_PER_MS;
+  int64_t last = g_last_seed_ticks.load();
+  do {
+    if (local <= last) local = last + 1;
+  } while (!g_last_seed_ticks.compare_exchange_weak(last, local));
   RandomSeed = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(local)));
 }
 
