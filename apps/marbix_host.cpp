@@ -79,16 +79,17 @@ int main(int argc, char** argv) {
   });
   SF_LocalTest_Global::log_info = verbose;
 
+  QV_ScaledClock clock(static_cast<int64_t>(scale * 1000.0 + 0.5));
+  QV_ScopedClock scoped(clock);
+
+  Marbix_Setup::Host();
+  // The roster's decks are checked against the skill table that the set-up loads.
   SF_Marbix_Roster roster;
   std::string err;
   if (!roster.LoadFile(roster_file, &err)) {
     std::fprintf(stderr, "%s\n", err.c_str());
     return 2;
   }
-  QV_ScaledClock clock(static_cast<int64_t>(scale * 1000.0 + 0.5));
-  QV_ScopedClock scoped(clock);
-
-  Marbix_Setup::Host();
   SF_Marbix_HostLogin login;
   login.roster = &roster;
   SF_Marbix_Host_Global::hostLogin = &login;

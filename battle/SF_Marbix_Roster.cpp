@@ -1,10 +1,17 @@
 #include "battle/SF_Marbix_Roster.h"
 
+#include <algorithm>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "data/CSV_Game_Pages.h"
+#include "data/CSV_Kestrow.h"
+#include "data/Web_Inventory.h"
+#include "engine/QV_Resources.h"
 
 using json = nlohmann::json;
 
@@ -21,6 +28,90 @@ bool ModeOf(const std::string& s, _SF_GAME_MODE& out) {
   else if (s == "Coper") out = _SF_GAME_MODE::Coper;
   else return false;
   return true;
+}
+
+// Optional fields of the document: absent gives the default, present must be of the kind.
+bool Str(const json& j, const char* key, std::string& out) {
+  auto it = j.find(key);
+  if (it == j.end()) return true;
+  if (!it->is_string()) return false;
+  out = it->get<std::string>();
+  return true;
+}
+
+bool Int(const json& j, const char* key, int32_t& out) {
+  auto it = j.find(key);
+  if (it == j.end()) return true;
+  if (!it->is_number_integer()) return false;
+  const int64_t n = it->is_number_unsigned() && it->get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)
+                        ? INT64_MAX
+                        : it->get<int64_t>();
+  if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()) return false;
+  out = static_cast<int32_t>(n);
+  return true;
+}
+
+// The first key of a record part whose value the battle's reader would refuse; empty when none.
+std::string BadKey(const json& j, std::initializer_list<const char*> strs, std::initializer_list<const char*> ints,
+                   const char* element) {
+  for (const char* k : strs) {
+    bool ok = true;
+    CSV_Kestrow::GetJson(j, k, &ok);
+    if (!ok) return k;
+  }
+  for (const char* k : ints) {
+    bool ok = true;
+    CSV_Kestrow::GetJson_Int(j, k, &ok);
+    if (!ok) return k;
+  }
+  bool ok = true;
+  if (CSV_Kestrow::GetJson_ElementType(j, element, &ok) == _SF_ORB_PROP_TYPE::None || !ok) return element;
+  return {};
+}
+
+// The deck text as the battle reads it (_SF_Marbix_User_Game_Inf::Parse_Json): five orbs and a
+// dragon, each with an id, an element and a skill of the loaded skill table. Empty when it
+// reads; else the field and what is wrong with it.
+std::string CheckDeck(const std::string& text) {
+  if (text.empty()) return "deck: empty";
+  json j;
+  try {
+    j = json::parse(text);
+  } catch (const json::exception&) {
+    return "deck: not readable JSON";
+  }
+  if (!j.is_object()) return "deck: not a deck record";
+  if (j.empty()) return "deck: empty";
+  if (!Marbix_SkillData_Link::Find_Skill_Define) return "deck: no skill table loaded to check it against";
+  bool id_ok = true;
+  CSV_Kestrow::GetJson(j, "id", &id_ok);
+  if (!id_ok) return "deck.id: not a valid value";
+  for (int i = 1; i <= 5; ++i) {
+    const std::string f = "deck.orbSlot" + std::to_string(i);
+    auto it = j.find(f.substr(5));
+    if (it == j.end() || it->is_null()) return f + ": missing";
+    if (!it->is_object()) return f + ": not an orb record";
+    const std::string bad =
+        BadKey(*it, {"id"}, {"tokenId", "grade", "potential", "level", "skill", "damage"}, "element");
+    if (!bad.empty()) return f + "." + bad + ": not a valid value";
+    Item_have_orb_tbl orb;
+    if (!orb.ReadJson(*it)) return f + ": not an orb record";
+    if (orb.id.empty()) return f + ".id: missing";
+    if (!orb.skill_define) return f + ".skill: " + std::to_string(orb.skill) + " is not in the skill table";
+  }
+  auto it = j.find("dragon");
+  if (it == j.end() || it->is_null()) return "deck.dragon: missing";
+  if (!it->is_object()) return "deck.dragon: not a dragon record";
+  const std::string bad = BadKey(*it, {"id", "deckId", "landId", "image"},
+                                 {"dragonId", "rarity", "tokenId", "luck", "growth", "level", "breeding", "potential",
+                                  "dexterity", "intelligence", "strength"},
+                                 "element");
+  if (!bad.empty()) return "deck.dragon." + bad + ": not a valid value";
+  Item_have_dragon_tbl dragon;
+  if (!dragon.ReadJson(*it)) return "deck.dragon: not a dragon record";
+  if (dragon.id.empty()) return "deck.dragon.id: missing";
+  if (!dragon.skill_define) return "deck.dragon.element: its skill is not in the skill table";
+  return {};
 }
 
 }  // namespace
@@ -50,40 +141,55 @@ const char* SF_Marbix_Roster::Name(LOGIN_CHECK c) {
   return "";
 }
 
+std::vector<int32_t> SF_Marbix_Roster::MapIDs() {
+  // The rows of the map page, numbered from 1 in their order.
+  CSV_RES_MAP_INF_PAGE page;
+  const std::optional<std::string> text = QV_Resources::LoadText("GameTables/CSV_RES_MAP_INF_PAGE");
+  if (!text || !page.LoadCSV_Text(*text, "CSV_RES_MAP_INF_PAGE", true, 3)) return {};
+  std::vector<int32_t> ids;
+  for (int32_t i = 1; i <= page.GetReadObj_Count(); ++i) ids.push_back(i);
+  return ids;
+}
+
 bool SF_Marbix_Roster::LoadText(const std::string& text, std::string* error) {
   std::map<std::string, Game> games;
+  const std::vector<int32_t> maps = MapIDs();
   try {
     const json doc = json::parse(text);
     if (!doc.is_object() || !doc.contains("games") || !doc["games"].is_array())
       return Fail(error, "roster: no \"games\" array");
+    if (doc["games"].empty()) return Fail(error, "roster: games: the list is empty");
     for (const json& jg : doc["games"]) {
       Game g;
       if (!jg.is_object() || !jg.contains("game_id") || !jg["game_id"].is_string())
         return Fail(error, "roster: a game without a game id");
       g.game_id = jg["game_id"].get<std::string>();
       if (g.game_id.empty()) return Fail(error, "roster: an empty game id");
-      if (!ModeOf(jg.value("game_mode", std::string()), g.game_MODE))
-        return Fail(error, "roster: game " + g.game_id + ": unknown game mode");
-      g.mapID = jg.value("map_id", 0);
-      if (!jg.contains("players") || !jg["players"].is_array())
-        return Fail(error, "roster: game " + g.game_id + ": no players");
+      const std::string at = "roster: game " + g.game_id + ": ";
+      std::string mode;
+      if (!Str(jg, "game_mode", mode) || !ModeOf(mode, g.game_MODE))
+        return Fail(error, at + "game_mode: unknown game mode");
+      if (!jg.contains("map_id") || !Int(jg, "map_id", g.mapID)) return Fail(error, at + "map_id: not a number");
+      if (std::find(maps.begin(), maps.end(), g.mapID) == maps.end())
+        return Fail(error, at + "map_id: no map " + std::to_string(g.mapID) + " in the map table");
+      if (!jg.contains("players") || !jg["players"].is_array()) return Fail(error, at + "players: no players");
       std::set<std::string> seen;
       for (const json& jp : jg["players"]) {
         User u;
-        if (!jp.is_object()) return Fail(error, "roster: game " + g.game_id + ": a player is not an object");
-        u.user_id = jp.value("user_id", std::string());
-        u.user_email = jp.value("user_email", std::string());
-        u.mmr = jp.value("rating", 0);
-        u.ticket = jp.value("ticket", std::string());
+        if (!jp.is_object()) return Fail(error, at + "a player is not an object");
+        if (!Str(jp, "user_id", u.user_id) || u.user_id.empty())
+          return Fail(error, at + "a player without a user id");
+        const std::string who = at + "player " + u.user_id + ": ";
+        if (!Str(jp, "user_email", u.user_email)) return Fail(error, who + "user_email: not a text");
+        if (!Int(jp, "rating", u.mmr)) return Fail(error, who + "rating: not a number");
+        if (!Str(jp, "ticket", u.ticket) || u.ticket.empty()) return Fail(error, who + "ticket: missing");
         if (jp.contains("deck")) u.deck_json = jp["deck"].is_string() ? jp["deck"].get<std::string>() : jp["deck"].dump();
-        if (u.user_id.empty()) return Fail(error, "roster: game " + g.game_id + ": a player without a user id");
-        if (u.ticket.empty()) return Fail(error, "roster: game " + g.game_id + ": user " + u.user_id + " has no ticket");
-        if (!seen.insert(u.user_id).second)
-          return Fail(error, "roster: game " + g.game_id + ": user " + u.user_id + " listed twice");
+        if (const std::string bad = CheckDeck(u.deck_json); !bad.empty()) return Fail(error, who + bad);
+        if (!seen.insert(u.user_id).second) return Fail(error, who + "user_id: listed twice");
         g.users.push_back(std::move(u));
       }
       if (static_cast<int32_t>(g.users.size()) != PlayerCount(g.game_MODE))
-        return Fail(error, "roster: game " + g.game_id + ": wrong number of players for its mode");
+        return Fail(error, at + "players: wrong number of players for its mode");
       const std::string id = g.game_id;
       if (!games.emplace(id, std::move(g)).second) return Fail(error, "roster: game " + id + " listed twice");
     }

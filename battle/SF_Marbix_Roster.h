@@ -28,9 +28,13 @@ class SF_Marbix_Roster {
   enum class LOGIN_CHECK { Ok, NoGame, NotParticipant, BadTicket };
 
   // Reads {"games":[{"game_id","game_mode":"Single"|"VS"|"Coper","map_id","players":[{"user_id",
-  // "user_email","rating","deck","ticket"}]}]}. False (with the reason in error, never a ticket)
-  // when the text is not such a document, a game id repeats, a game has a number of players
-  // other than its mode needs, a user repeats within a game, or a ticket is empty.
+  // "user_email","rating","deck","ticket"}]}]} and checks it whole, so that nothing it lets
+  // through fails later in a battle. False (with the reason in error, naming the game, the player
+  // and the field, never a ticket) when the text is not such a document, the games list is empty,
+  // a game id repeats, a number is not a number, the map id is not in the map table, a game has a
+  // number of players other than its mode needs, a user repeats within a game, a ticket is empty,
+  // or a deck does not read as the battle reads it (five orbs and a dragon, each with an id, an
+  // element and a skill of the loaded skill table: the skill library must be set up first).
   bool LoadText(const std::string& text, std::string* error = nullptr);
   bool LoadFile(const std::string& path, std::string* error = nullptr);
 
@@ -39,6 +43,9 @@ class SF_Marbix_Roster {
   LOGIN_CHECK Check_Login(const std::string& game_id, const std::string& user_id, const std::string& ticket,
                           const User** user = nullptr) const;
 
+  // The map ids a game may name: the rows of the map page (GameTables/CSV_RES_MAP_INF_PAGE),
+  // numbered from 1 in their order. The battle plays every map on the same enemy paths.
+  static std::vector<int32_t> MapIDs();
   // Players a game mode needs: 1 single play, 2 versus and co-op.
   static int32_t PlayerCount(_SF_GAME_MODE mode);
   // Equality whose time depends only on the lengths, not on where the texts differ.

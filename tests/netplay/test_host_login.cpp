@@ -3,12 +3,15 @@
 // carries the roster's participant data, and no ticket reaches a log line.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 #include <vector>
 
 #include "battle/SF_Marbix_HostLogin.h"
 #include "battle/SF_Marbix_Records.h"
 #include "engine/QV_Log.h"
+#include "engine/QV_Resources.h"
 #include "skills/Marbix_Setup.h"
 #include "syncframe/QV_SC_Ids.h"
 #include "syncframe/QV_SFW_Inst.h"
@@ -20,11 +23,26 @@ namespace {
 using G = QV_SFW_Global;
 
 const char* kRoster = R"({"games":[
-  {"game_id":"vs-1","game_mode":"VS","map_id":3,"players":[
+  {"game_id":"vs-1","game_mode":"VS","map_id":2,"players":[
     {"user_id":"alice","user_email":"a@example.com","rating":1200,"deck":{"id":"d1"},"ticket":"tk-alice-0001"},
     {"user_id":"bob","user_email":"b@example.com","rating":900,"deck":{"id":"d2"},"ticket":"tk-bob-0002"}]},
   {"game_id":"solo-1","game_mode":"Single","map_id":1,"players":[
     {"user_id":"carol","user_email":"c@example.com","rating":5,"deck":{"id":"d3"},"ticket":"tk-carol-0003"}]}]})";
+
+// The roster with the sample roster's decks (the roster is checked whole), each keeping its own id.
+std::string WithSampleDecks(const char* text) {
+  nlohmann::json doc = nlohmann::json::parse(text);
+  const nlohmann::json sample = nlohmann::json::parse(
+      QV_Resources::LoadText("netplay/sample_roster.json").value_or("{}"));
+  int i = 0;
+  for (auto& g : doc["games"])
+    for (auto& p : g["players"]) {
+      const std::string id = p["deck"]["id"];
+      p["deck"] = sample["games"][0]["players"][i++ % 2]["deck"];
+      p["deck"]["id"] = id;
+    }
+  return doc.dump();
+}
 
 // A connection that keeps the records it is sent and notes a disconnect request.
 class TestConn : public QV_SN_ConnectBase {
@@ -54,7 +72,7 @@ class HostLogin : public ::testing::Test {
     G::qv_SFW_InstMng = std::make_unique<QV_SFW_InstMng>();
     G::qv_SFW_InstMng->Make_Workers();  // not started: nothing ticks
     std::string err;
-    ASSERT_TRUE(roster.LoadText(kRoster, &err)) << err;
+    ASSERT_TRUE(roster.LoadText(WithSampleDecks(kRoster), &err)) << err;
     login.roster = &roster;
     SF_Marbix_Host_Global::hostLogin = &login;
   }
@@ -192,7 +210,7 @@ TEST_F(HostLogin, AVersusGameStartsOnceWithBothParticipantsFromTheRoster) {
     QV_SN_Data_InstInit_Marbix* init = c->Init();
     EXPECT_EQ(init->GamePlayGUID, "vs-1");
     EXPECT_EQ(init->game_MODE, _SF_GAME_MODE::VS);
-    EXPECT_EQ(init->mapID, 3);
+    EXPECT_EQ(init->mapID, 2);
     ASSERT_EQ(init->lt_SF_User_Game_Inf.size(), 2u);
     for (const auto& inf : init->lt_SF_User_Game_Inf) {
       const bool is_a = inf->user_id == "alice";
