@@ -48,6 +48,10 @@ void SF_RelayPeerListener::OnStatusChanged(int32_t status) {
   if (connect_Relay_Client) connect_Relay_Client->OnStatusChanged(status);
 }
 
+void SF_RelayPeerListener::OnClose(uint8_t reason, const std::string& text) {
+  if (connect_Relay_Client) connect_Relay_Client->OnClose(reason, text);
+}
+
 // ---- connection
 
 void QV_SN_Connect_Relay_Client::OnSend(QV_SN_NetChunkHeader& chunk) {
@@ -84,6 +88,8 @@ void QV_SN_Connect_Relay_Client::TryConnect() {
   succ_Connect = false;
   closing_ = false;
   lost_ = false;
+  closed_by_host_ = false;
+  close_reason_ = 0;
   if (peerListener) peerListener->Connect(ip_port_str, SERVER_NAME);
 }
 
@@ -124,9 +130,27 @@ void QV_SN_Connect_Relay_Client::OnOperationResponse(QV_RelayMessage& response) 
   Recv_Data(std::move(chunk));
 }
 
+void QV_SN_Connect_Relay_Client::OnClose(uint8_t reason, const std::string& text) {
+  closed_by_host_ = true;
+  close_reason_ = reason;
+  // The host's text is logged only as far as it is short printable ASCII; the reason shown is
+  // this client's own wording of the code.
+  std::string shown;
+  for (char c : text.substr(0, 64)) shown.push_back(c >= 0x20 && c < 0x7f ? c : '?');
+  G::LogMsg(false, "QV_SN_Connect_Relay_Client : closed by the host : " + std::to_string(reason) + " (" + shown + ")");
+}
+
+const char* QV_SN_Connect_Relay_Client::CloseReason_Text() const { return QV_SN_CloseReason_Name(close_reason_); }
+
 void QV_SN_Connect_Relay_Client::OnStatusChanged(int32_t status) {
   if (status == QV_RelayStatus::Disconnect) {
     Closed_Connect();
+    if (closed_by_host_ && succ_Connect && !closing_) {
+      G::LogMsg(false, std::string("QV_SN_Connect_Relay_Client : closed by the host : ") + CloseReason_Text());
+      closing_ = true;  // reported once
+      Open_PanelPopup_Error();
+      return;
+    }
     // Not reconnected; but a connection that was made and went away unasked is reported.
     if (succ_Connect && !closing_ && !lost_) {
       lost_ = true;

@@ -5,7 +5,8 @@
 // out as operation 1 with the chunk under parameter 0, reliably; every response brings one chunk.
 // On connect the login record goes out at once; a failed attempt is retried four times through
 // the bridge's scheduler, then the error popup opens. A connection lost after it was made is
-// reported through the same popup hook.
+// reported through the same popup hook, and so is a close the host gave a reason for (a refused
+// login, an abandoned game, a host that stops): that one is no loss, its reason is kept.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,6 +33,7 @@ class SF_RelayPeerListener : public QV_RelayListener {
   void OnEvent(QV_RelayMessage& ev) override;
   void OnOperationResponse(QV_RelayMessage& resp) override;
   void OnStatusChanged(int32_t status) override;
+  void OnClose(uint8_t reason, const std::string& text) override;
 
  private:
   std::unique_ptr<QV_RelayPeer> peer;
@@ -75,11 +77,17 @@ class QV_SN_Connect_Relay_Client : public QV_SN_ConnectBase {
 
   void OnOperationResponse(QV_RelayMessage& response);
   void OnStatusChanged(int32_t status);
+  void OnClose(uint8_t reason, const std::string& text);
 
   int32_t Get_TryReConnect() const { return try_ReConnect; }
   bool Get_SuccConnect() const { return succ_Connect; }
   // A connection that was made and then went away without our asking.
   bool Lost() const { return lost_; }
+  // The host closed the connection with a reason (a code as received; 0: it did not).
+  bool ClosedByHost() const { return closed_by_host_; }
+  uint8_t CloseReason() const { return close_reason_; }
+  // The reason as this client words it: "unknown" for a code it does not know.
+  const char* CloseReason_Text() const;
 
  private:
   void Open_PanelPopup_Error();
@@ -88,6 +96,8 @@ class QV_SN_Connect_Relay_Client : public QV_SN_ConnectBase {
   bool succ_Connect = false;
   bool closing_ = false;  // our own disconnect: its status is no loss
   bool lost_ = false;
+  bool closed_by_host_ = false;
+  uint8_t close_reason_ = 0;
 };
 
 class SF_Marbix_RelayClient {

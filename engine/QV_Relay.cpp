@@ -67,6 +67,17 @@ std::vector<uint8_t> QV_RelayFrame::Encode_Hello(const std::string& app) {
   return f;
 }
 
+std::vector<uint8_t> QV_RelayFrame::Encode_Close(uint8_t reason, const std::string& text) {
+  std::vector<uint8_t> f(4, 0);
+  f.push_back(Close);
+  f.push_back(reason);
+  const std::string t = text.substr(0, kMaxCloseText);
+  f.push_back(static_cast<uint8_t>(t.size()));
+  f.insert(f.end(), t.begin(), t.end());
+  WithLength(f);
+  return f;
+}
+
 std::vector<uint8_t> QV_RelayFrame::Encode(Kind kind, const QV_RelayMessage& m, bool reliable) {
   std::vector<uint8_t> f(4, 0);
   f.push_back(kind);
@@ -97,6 +108,14 @@ std::optional<QV_RelayFrame::Decoded> QV_RelayFrame::Decode(const uint8_t* body,
     size_t len = static_cast<size_t>(b[0] | b[1] << 8);
     if (!c.Take(len, b)) return std::nullopt;
     d.app.assign(reinterpret_cast<const char*>(b), len);
+    return c.at == n ? std::optional<Decoded>(std::move(d)) : std::nullopt;
+  }
+  if (d.kind == Close) {
+    if (!c.Take(2, b)) return std::nullopt;
+    d.close_reason = b[0];
+    const size_t len = b[1];
+    if (len > kMaxCloseText || !c.Take(len, b)) return std::nullopt;
+    d.close_text.assign(reinterpret_cast<const char*>(b), len);
     return c.at == n ? std::optional<Decoded>(std::move(d)) : std::nullopt;
   }
   if (d.kind != Operation && d.kind != Response && d.kind != Event) return std::nullopt;
@@ -210,6 +229,7 @@ struct ClientImpl {
   SteadyClock::time_point last_in_due{}, last_out_due{};
   bool connected = false;  // guarded by mtx
   bool ended = false;      // a final status was queued for this attempt
+  bool got_close = false;  // io thread only
 
   ClientImpl() {
     thread = std::thread([this] { io.run(); });
@@ -266,7 +286,11 @@ struct ClientImpl {
         sock, read_buf,
         [this](std::vector<uint8_t>& body) {
           auto d = QV_RelayFrame::Decode(body.data(), body.size());
-          if (!d || (d->kind != QV_RelayFrame::Response && d->kind != QV_RelayFrame::Event)) return false;
+          // Nothing may follow the host's close frame.
+          if (!d || got_close ||
+              (d->kind != QV_RelayFrame::Response && d->kind != QV_RelayFrame::Event && d->kind != QV_RelayFrame::Close))
+            return false;
+          got_close = d->kind == QV_RelayFrame::Close;
           PushFrame(std::move(*d));
           return true;
         },
@@ -403,7 +427,8 @@ void QV_RelayPeer::Service() {
       auto it = Types().find(p.type);
       if (it != Types().end() && p.type != 0) p.obj = it->second.de(p.bytes);
     }
-    if (in.frame.kind == QV_RelayFrame::Response) listener_->OnOperationResponse(in.frame.msg);
+    if (in.frame.kind == QV_RelayFrame::Close) listener_->OnClose(in.frame.close_reason, in.frame.close_text);
+    else if (in.frame.kind == QV_RelayFrame::Response) listener_->OnOperationResponse(in.frame.msg);
     else listener_->OnEvent(in.frame.msg);
     if (impl_.get() != im) return;  // the listener started a new attempt
   }
@@ -420,8 +445,15 @@ struct Session : std::enable_shared_from_this<Session> {
   std::deque<std::vector<uint8_t>> writing;
   bool hello = false;
   bool closed = false;
+  // A close frame is queued: it is the last frame. Once it is out the sending side shuts and what
+  // the peer still sends is read and dropped until it closes (or kCloseLinger), so that a reset
+  // never overtakes the close frame.
+  bool closing = false;
+  std::unique_ptr<asio::steady_timer> linger;
   Session(uint64_t i, tcp::socket s) : id(i), sock(std::move(s)) {}
 };
+
+constexpr auto kCloseLinger = std::chrono::seconds(2);
 
 struct ServerImpl {
   QV_RelayServer::Handler* handler;
@@ -455,6 +487,7 @@ struct ServerImpl {
     ReadFrames(
         sess->sock, sess->read_buf,
         [this, sess](std::vector<uint8_t>& body) {
+          if (sess->closing) return true;
           auto d = QV_RelayFrame::Decode(body.data(), body.size());
           if (!d) return false;
           if (!sess->hello) {
@@ -476,6 +509,7 @@ struct ServerImpl {
   void Close(const std::shared_ptr<Session>& sess) {
     if (sess->closed) return;
     sess->closed = true;
+    if (sess->linger) sess->linger->cancel();
     boost::system::error_code ec;
     sess->sock.shutdown(tcp::socket::shutdown_both, ec);
     sess->sock.close(ec);
@@ -487,8 +521,14 @@ struct ServerImpl {
   }
 
   void Write(const std::shared_ptr<Session>& sess, std::vector<uint8_t> frame) {
-    if (sess->closed) return;
+    if (sess->closed || sess->closing) return;
     sess->writing.push_back(std::move(frame));
+    if (sess->writing.size() == 1) WriteNext(sess);
+  }
+  void WriteLast(const std::shared_ptr<Session>& sess, std::vector<uint8_t> frame) {
+    if (sess->closed || sess->closing) return;
+    sess->writing.push_back(std::move(frame));
+    sess->closing = true;
     if (sess->writing.size() == 1) WriteNext(sess);
   }
   void WriteNext(const std::shared_ptr<Session>& sess) {
@@ -499,7 +539,14 @@ struct ServerImpl {
       }
       sess->writing.pop_front();
       if (!sess->writing.empty()) WriteNext(sess);
+      else if (sess->closing) Linger(sess);
     });
+  }
+  void Linger(const std::shared_ptr<Session>& sess) {
+    boost::system::error_code ec;
+    sess->sock.shutdown(tcp::socket::shutdown_send, ec);
+    sess->linger = std::make_unique<asio::steady_timer>(io, kCloseLinger);
+    sess->linger->async_wait([this, sess](boost::system::error_code) { Close(sess); });
   }
 
   std::shared_ptr<Session> Find(uint64_t id) {
@@ -577,6 +624,14 @@ void QV_RelayServer::DisconnectPeer(uint64_t peer) {
   auto* im = impl_.get();
   asio::post(im->io, [im, peer] {
     if (auto s = im->Find(peer)) im->Close(s);
+  });
+}
+
+void QV_RelayServer::ClosePeer(uint64_t peer, uint8_t reason, const std::string& text) {
+  auto* im = impl_.get();
+  auto frame = QV_RelayFrame::Encode_Close(reason, text);
+  asio::post(im->io, [im, peer, f = std::move(frame)]() mutable {
+    if (auto s = im->Find(peer)) im->WriteLast(s, std::move(f));
   });
 }
 

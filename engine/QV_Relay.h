@@ -10,6 +10,7 @@
 //     kind 1 operation : u8 code, u8 reliable, params        (peer to host)
 //     kind 2 response  : u8 code, i16 return code, params    (host to peer)
 //     kind 3 event     : u8 code, params                     (host to peer)
+//     kind 4 close     : u8 reason, u8 length (<= kMaxCloseText), text   (host to peer, last)
 //   params = u8 count (<= kMaxParams), count times: u8 key, u8 type, u32 length, bytes
 #include <atomic>
 #include <chrono>
@@ -59,9 +60,12 @@ class QV_RelayFrame {
  public:
   static constexpr uint32_t kMaxFrame = 1u << 20;
   static constexpr uint8_t kMaxParams = 32;
-  enum Kind : uint8_t { Hello = 0, Operation = 1, Response = 2, Event = 3 };
+  static constexpr uint8_t kMaxCloseText = 64;
+  enum Kind : uint8_t { Hello = 0, Operation = 1, Response = 2, Event = 3, Close = 4 };
 
   static std::vector<uint8_t> Encode_Hello(const std::string& app);
+  // The text is cut to kMaxCloseText bytes.
+  static std::vector<uint8_t> Encode_Close(uint8_t reason, const std::string& text);
   static std::vector<uint8_t> Encode(Kind kind, const QV_RelayMessage& m, bool reliable = true);
   // Decodes one body (without its length); nothing when the body is malformed.
   struct Decoded {
@@ -69,6 +73,8 @@ class QV_RelayFrame {
     std::string app;
     bool reliable = true;
     QV_RelayMessage msg;
+    uint8_t close_reason = 0;  // kind Close
+    std::string close_text;    // kind Close: bytes as sent, at most kMaxCloseText
   };
   static std::optional<Decoded> Decode(const uint8_t* body, size_t n);
 };
@@ -80,6 +86,9 @@ class QV_RelayListener {
   virtual void OnEvent(QV_RelayMessage& ev) { (void)ev; }
   virtual void OnOperationResponse(QV_RelayMessage& resp) { (void)resp; }
   virtual void OnStatusChanged(int32_t status) { (void)status; }
+  // The host's last word before it closes the connection: a reason code and a short text, both
+  // as the host sent them (check them before use). The Disconnect status follows.
+  virtual void OnClose(uint8_t reason, const std::string& text) { (void)reason; (void)text; }
 };
 
 // Delivery delay for tests: each message in either direction waits a random time in the range,
@@ -142,6 +151,8 @@ class QV_RelayServer {
   void SendResponse(uint64_t peer, const QV_RelayMessage& m);
   void SendEvent(uint64_t peer, const QV_RelayMessage& m);
   void DisconnectPeer(uint64_t peer);
+  // Sends a close frame with the reason, then closes; nothing more goes to that peer after it.
+  void ClosePeer(uint64_t peer, uint8_t reason, const std::string& text);
   size_t PeerCount() const;
 
  private:

@@ -10,6 +10,20 @@
 
 using PID = QV_SC_PROTOCOL_ID;
 
+const char* QV_SN_CloseReason_Name(uint8_t code) {
+  switch (static_cast<QV_SN_CLOSE_REASON>(code)) {
+    case QV_SN_CLOSE_REASON::UnknownGame: return "unknown game";
+    case QV_SN_CLOSE_REASON::NotParticipant: return "not a participant";
+    case QV_SN_CLOSE_REASON::BadTicket: return "ticket does not match";
+    case QV_SN_CLOSE_REASON::GameEnded: return "game ended";
+    case QV_SN_CLOSE_REASON::GameFull: return "game full";
+    case QV_SN_CLOSE_REASON::GameAbandoned: return "game abandoned";
+    case QV_SN_CLOSE_REASON::HostStopping: return "host stopping";
+    case QV_SN_CLOSE_REASON::None: break;
+  }
+  return "unknown";
+}
+
 // --- dispatch ---
 
 void QV_SN_DataRecvMng::Drop(const QV_SN_BaseData& data, const char* why) {

@@ -18,6 +18,21 @@
 
 class QV_SFW_Inst;
 class QV_SF_TickData;
+
+// Why the host closes a connection, as the close carries it. Refusals of a login first, then the
+// closes of a game or of the host. A code from the wire is read through Name only.
+enum class QV_SN_CLOSE_REASON : uint8_t {
+  None = 0,
+  UnknownGame = 1,
+  NotParticipant = 2,
+  BadTicket = 3,
+  GameEnded = 4,
+  GameFull = 5,
+  GameAbandoned = 6,
+  HostStopping = 7,
+};
+// The fixed text of a code: "unknown game", ...; "unknown" for a code not listed.
+const char* QV_SN_CloseReason_Name(uint8_t code);
 class QV_SF_UserIOBaseData;
 class QV_SN_CheckPing;
 class QV_SN_HostPlayer;
@@ -63,6 +78,11 @@ class QV_SN_ConnectBase : public QV_SC_BaseObj {
   virtual void TryConnect(const std::string& ip, int32_t port) { (void)ip; (void)port; }
   virtual void TryConnect(const std::string& ip_port) { (void)ip_port; }
   virtual void TryDisconnect() {}
+  // Disconnects telling the peer why, where the transport can; a plain TryDisconnect otherwise.
+  virtual void TryClose(QV_SN_CLOSE_REASON why) {
+    (void)why;
+    TryDisconnect();
+  }
   // The bound game with its lock held in lk, while the connection is still bound to it; nullptr
   // (lk empty) when it is bound to none. A game is unbound only under its lock, so what the
   // caller does under lk reaches the game the connection belongs to, never a game that a pooled

@@ -1,9 +1,10 @@
 // The relay transport over loopback TCP: connect, operations and responses in order, status
-// changes, custom types, delays, and malformed or oversized frames.
+// changes, custom types, delays, malformed or oversized frames, and the host's close with a reason.
 #include <gtest/gtest.h>
 
 #include <utility>  // before asio: its awaitable header needs std::exchange
 #include <boost/asio.hpp>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -36,8 +37,33 @@ class Recorder : public QV_RelayListener {
  public:
   std::vector<int32_t> statuses;
   std::vector<QV_RelayMessage> responses;
-  void OnStatusChanged(int32_t s) override { statuses.push_back(s); }
-  void OnOperationResponse(QV_RelayMessage& r) override { responses.push_back(std::move(r)); }
+  std::vector<std::string> order;  // "response", "close <reason> <text>", "status <code>"
+  void OnStatusChanged(int32_t s) override {
+    statuses.push_back(s);
+    order.push_back("status " + std::to_string(s));
+  }
+  void OnOperationResponse(QV_RelayMessage& r) override {
+    responses.push_back(std::move(r));
+    order.push_back("response");
+  }
+  void OnClose(uint8_t reason, const std::string& text) override {
+    order.push_back("close " + std::to_string(reason) + " " + text);
+  }
+};
+
+// Answers the first operation, then closes the peer with a reason and tries one more response.
+class ClosingHandler : public QV_RelayServer::Handler {
+ public:
+  QV_RelayServer* server = nullptr;
+  std::atomic<int> ops{0};
+  std::atomic<int> disconnects{0};
+  void OnPeerOperation(uint64_t peer, QV_RelayMessage& op) override {
+    if (ops++ != 0) return;
+    server->SendResponse(peer, op);
+    server->ClosePeer(peer, 7, "bye");
+    server->SendResponse(peer, op);  // after the close: never sent
+  }
+  void OnPeerDisconnect(uint64_t) override { ++disconnects; }
 };
 
 class Text : public QV_Object {
@@ -166,6 +192,9 @@ TEST(Relay, FramesAreCheckedBeforeTheyAreRead) {
       {"same key twice", {1, 1, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
       {"trailing bytes", {1, 1, 1, 0, 7}},
       {"hello longer than its body", {0, 10, 0, 'a'}},
+      {"close without its text length", {4, 1}},
+      {"close text past the end", {4, 1, 5, 'a'}},
+      {"close with trailing bytes", {4, 1, 1, 'a', 'b'}},
   };
   for (const auto& c : cases) EXPECT_FALSE(QV_RelayFrame::Decode(c.body.data(), c.body.size())) << c.name;
 
@@ -180,6 +209,37 @@ TEST(Relay, FramesAreCheckedBeforeTheyAreRead) {
   EXPECT_EQ(d->msg.code, 7);
   EXPECT_EQ(d->msg.return_code, -3);
   EXPECT_EQ(d->msg.params[2].bytes, (std::vector<uint8_t>{1, 2, 3}));
+
+  // A close text is bounded on both sides: cut when written, refused when read longer.
+  auto c = QV_RelayFrame::Encode_Close(200, std::string(300, 'x'));
+  auto dc = QV_RelayFrame::Decode(c.data() + 4, c.size() - 4);
+  ASSERT_TRUE(dc);
+  EXPECT_EQ(dc->kind, QV_RelayFrame::Close);
+  EXPECT_EQ(dc->close_reason, 200);
+  EXPECT_EQ(dc->close_text, std::string(QV_RelayFrame::kMaxCloseText, 'x'));
+  std::vector<uint8_t> longer{4, 1, QV_RelayFrame::kMaxCloseText + 1};
+  longer.resize(longer.size() + QV_RelayFrame::kMaxCloseText + 1, 'x');
+  EXPECT_FALSE(QV_RelayFrame::Decode(longer.data(), longer.size()));
+}
+
+// The close is the last thing the peer gets, after what was sent before it, and it arrives even
+// while the peer keeps sending.
+TEST(Relay, AClosedPeerGetsTheReasonLastThenTheDisconnect) {
+  ClosingHandler h;
+  QV_RelayServer server(&h);
+  h.server = &server;
+  ASSERT_TRUE(server.Start("127.0.0.1", 0));
+  Recorder rec;
+  QV_RelayPeer peer(&rec);
+  peer.Connect("127.0.0.1:" + std::to_string(server.Port()), "app");
+  for (uint8_t i = 0; i < 200; ++i) peer.OpCustom(1, Bytes({i}), true);
+  ASSERT_TRUE(PumpUntil(peer, [&] { return rec.statuses.size() == 2; }));
+  const std::string disconnect = "status " + std::to_string(QV_RelayStatus::Disconnect);
+  EXPECT_EQ(rec.order, (std::vector<std::string>{"status " + std::to_string(QV_RelayStatus::Connect), "response",
+                                                 "close 7 bye", disconnect}));
+  for (int i = 0; i < 1000 && h.disconnects == 0; ++i) std::this_thread::sleep_for(2ms);
+  EXPECT_EQ(h.disconnects, 1);
+  EXPECT_EQ(server.PeerCount(), 0u);
 }
 
 TEST(Relay, HostDropsAPeerThatSendsGarbage) {

@@ -1,7 +1,7 @@
 // The client's relay binding against a bare relay server on loopback: the login goes out once on
 // connect, big records go as several chunk operations in order, responses reach the connection,
 // failed attempts are retried four times before the error popup, and a lost connection is
-// reported while an own disconnect is not.
+// reported while an own disconnect is not; a close with a reason keeps the reason.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -221,4 +221,43 @@ TEST_F(RelayClient, ALostConnectionIsReportedAnOwnDisconnectIsNot) {
   EXPECT_TRUE(conn->Lost());
   for (int i = 0; i < 50; ++i) SF_Marbix_RelayClient::Update();
   EXPECT_EQ(popups, 1);
+}
+
+// A close with a reason is no loss: the reason is kept and reported once through the popup. The
+// wording is the client's own: a known code reads as its text, any other code as "unknown",
+// whatever text the host put beside it.
+TEST_F(RelayClient, AHostsCloseKeepsItsReasonInTheClientsOwnWords) {
+  Server s;
+  ASSERT_TRUE(s.server.Start("127.0.0.1", 0));
+  struct Case {
+    uint8_t code;
+    std::string text;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {3, "ticket does not match", "ticket does not match"},
+      {6, "anything at all", "game abandoned"},
+      {0, "none", "unknown"},
+      {200, std::string("\x1b[2Jgame full\n", 14), "unknown"},
+  };
+  size_t logins = 0;
+  for (const Case& c : cases) {
+    popups = 0;
+    conn->TryConnect("127.0.0.1", s.server.Port());
+    ASSERT_TRUE(PumpUntil([&] { return s.RecordCount() == logins + 1; }));
+    ++logins;
+    uint64_t peer;
+    {
+      std::lock_guard<std::mutex> l(s.mtx);
+      peer = s.peers.back();
+    }
+    s.server.ClosePeer(peer, c.code, c.text);
+    ASSERT_TRUE(PumpUntil([&] { return popups > 0; })) << int(c.code);
+    for (int i = 0; i < 50; ++i) SF_Marbix_RelayClient::Update();
+    EXPECT_EQ(popups, 1) << int(c.code);
+    EXPECT_TRUE(conn->ClosedByHost());
+    EXPECT_FALSE(conn->Lost());
+    EXPECT_EQ(conn->CloseReason(), c.code);
+    EXPECT_STREQ(conn->CloseReason_Text(), c.shown);
+  }
 }
