@@ -2,7 +2,9 @@
 // fixed steps of the clock, and plays from a scripted input file or with the automatic player.
 // Prints a progress line at each new wave and every half minute of battle, and the result; can
 // write its per-tick state digests to a file. Exits 0 after a battle that ended, 1 when the
-// connection failed or was lost, 2 on bad arguments.
+// connection failed or was lost, 2 on bad arguments, 3 when the host refused the login (or closed
+// the connection before the battle's start record came: "login refused: <reason>"), 4 when the
+// host closed it later ("closed by the host: <reason>").
 //
 //   marbix_client --connect HOST:PORT --game ID --user ID [--ticket-env NAME] [--auto]
 //                 [--auto-max-orbs N] [--script FILE] [--digest-file FILE] [--time-scale X] [--delay MIN-MAX]
@@ -165,6 +167,8 @@ int main(int argc, char** argv) {
   if (!opts.Parse(argc, argv)) return opts.Refuse();
   if (opts.Has("--help")) {
     opts.PrintUsage(stdout);
+    std::printf("exit codes: 0 battle ended, 1 cannot connect or connection lost, 2 bad arguments,\n"
+                "  3 login refused (\"login refused: <reason>\"), 4 closed by the host during the battle\n");
     return 0;
   }
   const std::string connect = opts.Get("--connect"), game = opts.Get("--game"), user = opts.Get("--user");
@@ -265,6 +269,14 @@ int main(int argc, char** argv) {
       conn->TryReConnect();
     }
     SF_Marbix_RelayClient::Update();
+    // A close with a reason: before the start record a refusal of the login (or of the wait for
+    // the game), after it the end of a battle the host gave up.
+    if (conn->ClosedByHost() && !inst->qv_SF_TickBuffering->recv_endTick) {
+      const bool started = inst->qv_SN_Data_InstInit && !inst->qv_SN_Data_InstInit->lt_host_num.empty();
+      std::fprintf(stderr, "[%s error] %s: %s\n", user.c_str(), started ? "closed by the host" : "login refused",
+                   conn->CloseReason_Text());
+      return started ? 4 : 3;
+    }
     // Once the tick end has arrived the host has nothing more to send: the ticks already received
     // are played to the end without it.
     if (conn->Lost() && !inst->qv_SF_TickBuffering->recv_endTick) {

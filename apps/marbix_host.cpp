@@ -1,10 +1,15 @@
 // The battle host server: the games of a roster file, played for the participants that log in
 // over the relay transport. Prints "listening <host>:<port>" once it accepts connections, and
-// ends when every roster game has been played (or on SIGINT/SIGTERM).
+// ends when every roster game has been played or abandoned, printing "host done: N games played,
+// M abandoned" and exiting 0. Stopped by SIGINT/SIGTERM it closes its clients with "host stopping",
+// prints "host stopped by a signal: ..." and exits 3. A game whose players are not all in within
+// --wait-timeout real seconds of its first login is abandoned; one who left before the start may
+// log in again meanwhile.
 //
 //   marbix_host --roster FILE [--host 127.0.0.1] [--port 0] [--time-scale 1] [--digest-dir DIR]
-//               [--verbose]    (--help lists the options with their defaults)
+//               [--wait-timeout 60] [--verbose]    (--help lists the options with their defaults)
 // With a digest directory, each game's per-tick state digests go to DIR/<game id>.digest.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cctype>
@@ -41,6 +46,7 @@ QV_AppOptions Options() {
                         {"--port", "N", "0: a free one", "the port to listen on"},
                         {"--time-scale", "X", "1", "battle time per real time, above 0, at most 1000"},
                         {"--digest-dir", "DIR", "none", "write each game's per-tick digests to DIR/<game id>.digest"},
+                        {"--wait-timeout", "S", "60", "real seconds a game waits for all its players, then it is abandoned"},
                         {"--verbose", "", "off", "log the battle's info lines"}});
 }
 
@@ -48,6 +54,15 @@ size_t LiveGames() {
   size_t n = 0;
   if (!QV_SFW_Global::qv_SFW_InstMng) return 0;
   for (auto& t : QV_SFW_Global::qv_SFW_InstMng->lt_QV_SFW_InstMng_Thread) n += t->Count();
+  return n;
+}
+
+// Games still being played (an ending one is not).
+size_t UnfinishedGames() {
+  size_t n = 0;
+  if (!QV_SFW_Global::qv_SFW_InstMng) return 0;
+  for (auto& t : QV_SFW_Global::qv_SFW_InstMng->lt_QV_SFW_InstMng_Thread)
+    for (QV_SFW_Inst* inst : t->ListInst()) n += inst->Get_EndInstReturn() ? 0 : 1;
   return n;
 }
 
@@ -63,14 +78,16 @@ int main(int argc, char** argv) {
   const std::string roster_file = opts.Get("--roster"), digest_dir = opts.Get("--digest-dir");
   const std::string host_name = opts.Get("--host", "127.0.0.1");
   std::string host;
-  long port = 0;
+  long port = 0, wait_timeout = SF_Marbix_HostLogin::WAIT_TIMEOUT_MS / 1000;
   double scale = 1.0;
   const bool verbose = opts.Has("--verbose");
   if (roster_file.empty()) {
     opts.Fail("--roster FILE is required");
     return opts.Refuse();
   }
-  if (!opts.Integer("--port", 0, 65535, "not a port", port) || !opts.Scale("--time-scale", 1000, scale) ||
+  if (!opts.Integer("--port", 0, 65535, "not a port", port) ||
+      !opts.Integer("--wait-timeout", 1, 86400, "not a number of seconds", wait_timeout) ||
+      !opts.Scale("--time-scale", 1000, scale) ||
       !opts.Resolve("--host", host_name, host))
     return opts.Refuse();
 
@@ -92,6 +109,7 @@ int main(int argc, char** argv) {
   }
   SF_Marbix_HostLogin login;
   login.roster = &roster;
+  login.wait_timeout = std::chrono::seconds(wait_timeout);
   SF_Marbix_Host_Global::hostLogin = &login;
   std::mutex digest_mtx;
   std::map<std::string, std::map<int32_t, uint64_t>> digests;  // by game id
@@ -106,6 +124,7 @@ int main(int argc, char** argv) {
   QV_SFW_Global::g->Server_Init();
 
   QV_SN_RelayHost relay;
+  relay.dlg_OnDisConnect = &SF_Marbix_HostLogin::Leave_BeforeStart;
   if (!relay.Start(host, static_cast<uint16_t>(port))) {
     std::fprintf(stderr, "cannot listen on %s:%ld\n", host.c_str(), port);
     return 1;
@@ -118,9 +137,15 @@ int main(int argc, char** argv) {
   // Done when every roster game was made and none is still held by a worker.
   while (!g_stop) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    login.Abandon_Waiting();
     if (login.GamesCreated() == roster.Games().size() && LiveGames() == 0) break;
   }
-  // Let the clients take the last records and leave first (for at most 5 s).
+  const bool stopped = g_stop;
+  // Counted before the clients go: their leaving ends the games they were in.
+  const size_t unfinished = stopped ? UnfinishedGames() : 0;
+  // Stopped, the clients are told why; else they take the last records and leave first. Either
+  // way for at most 5 s.
+  if (stopped) relay.CloseAll(QV_SN_CLOSE_REASON::HostStopping);
   for (int i = 0; i < 250 && relay.ConnectionCount() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   relay.Stop();
   QV_SFW_Global::qv_SFW_InstMng->Stop();
@@ -134,6 +159,14 @@ int main(int argc, char** argv) {
     std::ofstream out(digest_dir + "/" + name + ".digest");
     for (const auto& [tick, d] : by_tick) out << tick << " " << std::hex << d << std::dec << "\n";
   }
-  std::printf("host done: %zu games played\n", login.GamesCreated());
+  // Made games are played, abandoned (never played) or, when stopped, unfinished.
+  const size_t abandoned = login.GamesAbandoned();
+  const size_t played = login.GamesCreated() - std::min(login.GamesCreated(), abandoned + unfinished);
+  if (stopped) {
+    std::printf("host stopped by a signal: %zu games played, %zu abandoned, %zu unfinished\n", played, abandoned,
+                unfinished);
+    return 3;
+  }
+  std::printf("host done: %zu games played, %zu abandoned\n", played, abandoned);
   return 0;
 }

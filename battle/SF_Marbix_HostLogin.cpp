@@ -13,10 +13,32 @@
 
 using G = QV_SFW_Global;
 
-bool SF_Marbix_HostLogin::Refuse(QV_SN_ConnectBase* conn, const std::string& why) {
-  // Str_Inf names the user and the game but never the ticket.
+namespace {
+
+// Before the start record went out a game still takes (and lets go of) participants.
+bool BeforeStart(const QV_SFW_Inst& inst) {
+  return inst.state == QV_SFW_INST_STATE::Wait_User || inst.state == QV_SFW_INST_STATE::Start ||
+         inst.state == QV_SFW_INST_STATE::None;
+}
+
+QV_SN_CLOSE_REASON CloseReasonOf(SF_Marbix_Roster::LOGIN_CHECK check) {
+  switch (check) {
+    case SF_Marbix_Roster::LOGIN_CHECK::NoGame: return QV_SN_CLOSE_REASON::UnknownGame;
+    case SF_Marbix_Roster::LOGIN_CHECK::BadTicket: return QV_SN_CLOSE_REASON::BadTicket;
+    default: return QV_SN_CLOSE_REASON::NotParticipant;
+  }
+}
+
+std::string GameID(const QV_SFW_Inst& inst) {
+  return inst.qv_SN_Data_InstInit ? inst.qv_SN_Data_InstInit->GamePlayGUID : std::string();
+}
+
+}  // namespace
+
+bool SF_Marbix_HostLogin::Refuse(QV_SN_ConnectBase* conn, const std::string& why, QV_SN_CLOSE_REASON code) {
+  // Str_Inf names the user and the game but never the ticket; the close carries a fixed text.
   G::LogMsg(true, "LoginUser : refused, " + why + " : " + (conn->loginData ? conn->loginData->Str_Inf() : ""));
-  conn->TryDisconnect();
+  conn->TryClose(code);
   return false;
 }
 
@@ -25,14 +47,70 @@ size_t SF_Marbix_HostLogin::GamesCreated() const {
   return created_.size();
 }
 
+size_t SF_Marbix_HostLogin::GamesAbandoned() const {
+  std::lock_guard<std::mutex> lock(mtx_);
+  return abandoned_.size();
+}
+
+bool SF_Marbix_HostLogin::Leave_BeforeStart(QV_SN_ConnectBase* conn, QV_SFW_Inst* inst) {
+  if (!conn || !inst || !BeforeStart(*inst) || inst->Get_EndInstReturn()) return false;
+  std::lock_guard<std::recursive_mutex> ilock(inst->obj_lock);
+  QV_SN_HostPlayer* p = conn->par_host_player;
+  if (!p || !inst->qv_SN_HostPlayerMng->TryRemove(conn)) return false;
+  const int32_t host_num = p->host_num;
+  if (auto* init = dynamic_cast<QV_SN_Data_InstInit_Marbix*>(inst->qv_SN_Data_InstInit.get())) {
+    auto& infs = init->lt_SF_User_Game_Inf;
+    std::erase_if(infs, [host_num](const auto& inf) { return !inf || inf->host_num == host_num; });
+  }
+  conn->par_host_player = nullptr;
+  conn->SetInst(nullptr);
+  p->connect = nullptr;
+  p->lt_QV_SN_BaseData.clear();
+  p->EndReturn();
+  G::LogMsg(false, "LoginUser : host " + std::to_string(host_num) + " left game " + GameID(*inst) +
+                       " before its start; the place is free again");
+  return true;
+}
+
+size_t SF_Marbix_HostLogin::Abandon_Waiting(Clock::time_point now) {
+  std::lock_guard<std::mutex> lock(mtx_);
+  size_t n = 0;
+  for (auto it = waiting_.begin(); it != waiting_.end();) {
+    if (now - it->second < wait_timeout) {
+      ++it;
+      continue;
+    }
+    const std::string id = it->first;
+    it = waiting_.erase(it);
+    QV_SFW_Inst* inst = nullptr;
+    {
+      std::lock_guard<std::recursive_mutex> glock(G::lock_obj);
+      if (G::qv_SFW_InstMng) inst = G::qv_SFW_InstMng->Find_Inst(id);
+    }
+    // Games are made only under mtx_: the instance found is still this game's, or has ended.
+    if (!inst) continue;
+    std::lock_guard<std::recursive_mutex> ilock(inst->obj_lock);
+    if (!BeforeStart(*inst) || inst->Get_EndInstReturn() || GameID(*inst) != id) continue;
+    abandoned_.insert(id);
+    for (QV_SN_HostPlayer* p : inst->qv_SN_HostPlayerMng->ListHostPlayer())
+      if (p->connect) p->connect->TryClose(QV_SN_CLOSE_REASON::GameAbandoned);
+    inst->Set_EndInstReturn(true);
+    G::LogMsg(true, "game " + id + " : abandoned, its players were not all in after " +
+                        std::to_string(wait_timeout.count()) + " ms");
+    ++n;
+  }
+  return n;
+}
+
 bool SF_Marbix_HostLogin::LoginUser(QV_SN_ConnectBase* conn) {
   if (!conn) return false;
-  if (!conn->loginData) return Refuse(conn, "no login record");
-  if (!roster) return Refuse(conn, "no roster");
+  using R = QV_SN_CLOSE_REASON;
+  if (!conn->loginData) return Refuse(conn, "no login record", R::NotParticipant);
+  if (!roster) return Refuse(conn, "no roster", R::UnknownGame);
   const QV_SN_Data_LoginBase& login = *conn->loginData;
   const SF_Marbix_Roster::User* user = nullptr;
   const SF_Marbix_Roster::LOGIN_CHECK check = roster->Check_Login(login.GamePlayGUID, login.user_id, login.token, &user);
-  if (check != SF_Marbix_Roster::LOGIN_CHECK::Ok) return Refuse(conn, SF_Marbix_Roster::Name(check));
+  if (check != SF_Marbix_Roster::LOGIN_CHECK::Ok) return Refuse(conn, SF_Marbix_Roster::Name(check), CloseReasonOf(check));
   const SF_Marbix_Roster::Game& game = *roster->Find(login.GamePlayGUID);
 
   std::lock_guard<std::mutex> lock(mtx_);
@@ -40,12 +118,18 @@ bool SF_Marbix_HostLogin::LoginUser(QV_SN_ConnectBase* conn) {
   {
     std::lock_guard<std::recursive_mutex> glock(G::lock_obj);
     if (G::qv_SFW_InstMng) inst = G::qv_SFW_InstMng->Find_Inst(game.game_id);
+    if (inst && inst->Get_EndInstReturn()) {
+      // Ending: its worker has not removed it yet.
+      if (abandoned_.count(game.game_id)) return Refuse(conn, "game abandoned", R::GameAbandoned);
+      return Refuse(conn, "game already played", R::GameEnded);
+    }
     if (!inst) {
-      // A game that was played and removed is not made again.
-      if (created_.count(game.game_id)) return Refuse(conn, "game already played");
+      // A game that was played (or abandoned) and removed is not made again.
+      if (abandoned_.count(game.game_id)) return Refuse(conn, "game abandoned", R::GameAbandoned);
+      if (created_.count(game.game_id)) return Refuse(conn, "game already played", R::GameEnded);
       inst = G::GetPool_Base() ? G::GetPool_Base()->GetInst_As<QV_SFW_Inst>(QV_SC_CLASSID::QV_SFW_Inst) : nullptr;
       auto* init = inst ? dynamic_cast<QV_SN_Data_InstInit_Marbix*>(inst->qv_SN_Data_InstInit.get()) : nullptr;
-      if (!init) return Refuse(conn, "no game instance");
+      if (!init) return Refuse(conn, "no game instance", R::GameFull);
       init->OnMake();  // the game's own seed and the versions, once, as it is made
       init->GamePlayGUID = game.game_id;
       init->game_MODE = game.game_MODE;
@@ -55,21 +139,20 @@ bool SF_Marbix_HostLogin::LoginUser(QV_SN_ConnectBase* conn) {
       init->OnCheck_MetaData_Start();
       if (G::qv_SFW_InstMng) G::qv_SFW_InstMng->Add_Inst(inst);
       created_.insert(game.game_id);
+      waiting_[game.game_id] = Clock::now();
     }
   }
 
   std::lock_guard<std::recursive_mutex> ilock(inst->obj_lock);
   auto* init = dynamic_cast<QV_SN_Data_InstInit_Marbix*>(inst->qv_SN_Data_InstInit.get());
-  if (!init) return Refuse(conn, "no game instance");
-  if (inst->state != QV_SFW_INST_STATE::Wait_User && inst->state != QV_SFW_INST_STATE::Start &&
-      inst->state != QV_SFW_INST_STATE::None)
-    return Refuse(conn, "game already started");
+  if (!init) return Refuse(conn, "no game instance", R::GameFull);
+  if (!BeforeStart(*inst)) return Refuse(conn, "game already started", R::GameFull);
   for (const auto& inf : init->lt_SF_User_Game_Inf)
-    if (inf && inf->user_id == user->user_id) return Refuse(conn, "user already in the game");
+    if (inf && inf->user_id == user->user_id) return Refuse(conn, "user already in the game", R::GameFull);
 
   init->playUserCount = INT32_MAX;
   if (!inst->Recv_EnterUser(conn)) {
-    Refuse(conn, "no host player");
+    Refuse(conn, "no host player", R::GameFull);
     if (inst->qv_SN_HostPlayerMng->UserCount() == 0) inst->Set_EndInstReturn(true);
     return false;
   }
@@ -86,6 +169,7 @@ bool SF_Marbix_HostLogin::LoginUser(QV_SN_ConnectBase* conn) {
   // Now the start may run: the last participant in sends every participant its start record.
   init->playUserCount = SF_Marbix_Roster::PlayerCount(game.game_MODE);
   init->Check_UserEnter(inst->qv_SN_HostPlayerMng->ListHostPlayer());
+  if (!BeforeStart(*inst)) waiting_.erase(game.game_id);
   return true;
 }
 
@@ -99,7 +183,7 @@ void SF_Marbix_Host_Global::LoginUser(QV_SN_ConnectBase* connectBase) {
     return;
   }
   G::LogMsg(true, "LoginUser : refused, no roster");
-  if (connectBase) connectBase->TryDisconnect();
+  if (connectBase) connectBase->TryClose(QV_SN_CLOSE_REASON::UnknownGame);
 }
 
 void SF_Marbix_Host_Global::Ensure() {

@@ -2,8 +2,12 @@
 // The battle host's login: a login is checked against the roster before anything else happens,
 // and only an accepted login of a roster game creates that game, once. The game's start record
 // takes each participant's user id, rating, e-mail and deck from the roster, under the host
-// number the participant was given; the game starts when its mode's players are all in.
+// number the participant was given; the game starts when its mode's players are all in. Until
+// then a participant that leaves frees its place and may log in again; a game whose players are
+// not all in within wait_timeout (real time) of its making is abandoned.
+#include <chrono>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -12,21 +16,37 @@
 #include "battle/SF_Marbix_Roster.h"
 
 class QV_SN_ConnectBase;
+class QV_SFW_Inst;
+enum class QV_SN_CLOSE_REASON : uint8_t;
 
 class SF_Marbix_HostLogin {
  public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr int32_t WAIT_TIMEOUT_MS = 60000;
+
   const SF_Marbix_Roster* roster = nullptr;
+  std::chrono::milliseconds wait_timeout{WAIT_TIMEOUT_MS};
 
   // True when the login was accepted; a refused one is logged (never its ticket) and its
-  // connection asked to disconnect.
+  // connection closed with the reason.
   bool LoginUser(QV_SN_ConnectBase* conn);
+  // A bound connection's peer left (the game's lock held). Before the game's start the
+  // participant's player and record go and true is returned: the game waits on. After the start
+  // false: the game's own disconnect rules apply.
+  static bool Leave_BeforeStart(QV_SN_ConnectBase* conn, QV_SFW_Inst* inst);
+  // Ends the games made longer than wait_timeout before now that have not started: their players
+  // are closed with "game abandoned". How many were abandoned by this call.
+  size_t Abandon_Waiting(Clock::time_point now = Clock::now());
   size_t GamesCreated() const;
+  size_t GamesAbandoned() const;
 
  private:
-  bool Refuse(QV_SN_ConnectBase* conn, const std::string& why);
+  bool Refuse(QV_SN_ConnectBase* conn, const std::string& why, QV_SN_CLOSE_REASON code);
 
   mutable std::mutex mtx_;
-  std::set<std::string> created_;  // a game id is made into a game at most once
+  std::set<std::string> created_;                  // a game id is made into a game at most once
+  std::set<std::string> abandoned_;                // of created_
+  std::map<std::string, Clock::time_point> waiting_;  // made, not seen started: when it was made
 };
 
 // The networked game's global (host and headless client): the local-test world data, instances

@@ -16,7 +16,16 @@ void QV_SN_Connect_Relay_Host::TryDisconnect() {
   if (relay_host) relay_host->Server().DisconnectPeer(peer);
 }
 
+void QV_SN_Connect_Relay_Host::TryClose(QV_SN_CLOSE_REASON why) {
+  if (relay_host)
+    relay_host->Server().ClosePeer(peer, static_cast<uint8_t>(why), QV_SN_CloseReason_Name(static_cast<uint8_t>(why)));
+}
+
 QV_SN_RelayHost::QV_SN_RelayHost() : server_(this) {}
+
+void QV_SN_RelayHost::CloseAll(QV_SN_CLOSE_REASON why) {
+  for (QV_SN_Connect_Relay_Host* c : Connections()) c->TryClose(why);
+}
 
 QV_SN_RelayHost::~QV_SN_RelayHost() { Stop(); }
 
@@ -80,5 +89,6 @@ void QV_SN_RelayHost::OnPeerDisconnect(uint64_t peer) {
   conn->Closed_Connect();
   QV_SFW_Global::LogMsg(false, "QV_SN_RelayHost : peer " + std::to_string(peer) + " disconnected");
   std::unique_lock<std::recursive_mutex> bound;
-  if (QV_SFW_Inst* inst = conn->Lock_Inst(bound)) inst->OnServer_OnDisConnect(conn);
+  if (QV_SFW_Inst* inst = conn->Lock_Inst(bound))
+    if (!dlg_OnDisConnect || !dlg_OnDisConnect(conn, inst)) inst->OnServer_OnDisConnect(conn);
 }

@@ -4,6 +4,7 @@
 // of the same form. Received chunks are filed on the network thread; the instance they reach
 // guards itself with its own lock.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -26,6 +27,7 @@ class QV_SN_Connect_Relay_Host : public QV_SN_ConnectBase {
 
   void OnSend(QV_SN_NetChunkHeader& chunk) override;
   void TryDisconnect() override;
+  void TryClose(QV_SN_CLOSE_REASON why) override;
 };
 
 class QV_SN_RelayHost : public QV_RelayServer::Handler {
@@ -37,6 +39,11 @@ class QV_SN_RelayHost : public QV_RelayServer::Handler {
   uint16_t Port() const { return server_.Port(); }
   void Stop();
   QV_RelayServer& Server() { return server_; }
+  // Asked first when a bound connection's peer leaves, with the game's lock held; true when it
+  // dealt with the leave (the game is not told). Unset, the game's OnServer_OnDisConnect runs.
+  std::function<bool(QV_SN_ConnectBase* conn, QV_SFW_Inst* inst)> dlg_OnDisConnect;
+  // Closes every open connection with the reason.
+  void CloseAll(QV_SN_CLOSE_REASON why);
   // Connections whose peer is still there.
   size_t ConnectionCount() const;
   std::vector<QV_SN_Connect_Relay_Host*> Connections() const;

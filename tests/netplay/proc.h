@@ -80,6 +80,15 @@ class Proc {
     }
     return {};
   }
+  // Waits until the error output has the text; false when it did not come in time.
+  bool WaitForErr(const std::string& text, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      if (Err().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(20ms);
+    }
+    return false;
+  }
   // The rest of the first complete line that has the prefix; empty when none.
   static std::string After(const std::string& text, const std::string& prefix) {
     const size_t at = text.find(prefix);

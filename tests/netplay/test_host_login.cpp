@@ -1,6 +1,8 @@
 // The host's roster and login check: only a listed participant of a listed game with its ticket
 // gets in, nothing else creates a game, the game starts once when its mode's players are in and
-// carries the roster's participant data, and no ticket reaches a log line.
+// carries the roster's participant data, and no ticket reaches a log line. A refusal closes the
+// connection with its reason; before the start a participant may leave and come back, and a game
+// not full within the wait time-out is abandoned.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -50,12 +52,17 @@ class TestConn : public QV_SN_ConnectBase {
   QV_SN_ChunkReceiver rx;
   std::vector<std::unique_ptr<QV_SN_BaseData>> sent;
   bool disconnected = false;
+  QV_SN_CLOSE_REASON reason = QV_SN_CLOSE_REASON::None;
   void OnSend(QV_SN_NetChunkHeader& chunk) override {
     auto c = std::make_unique<QV_SN_NetChunkHeader>();
     if (c->Read_Chunk(chunk.Bytes()))
       if (auto r = rx.Add_Chunk(std::move(c))) sent.push_back(std::move(r));
   }
   void TryDisconnect() override { disconnected = true; }
+  void TryClose(QV_SN_CLOSE_REASON why) override {
+    reason = why;
+    disconnected = true;
+  }
   QV_SN_Data_InstInit_Marbix* Init() const {
     for (const auto& r : sent)
       if (auto* i = dynamic_cast<QV_SN_Data_InstInit_Marbix*>(r.get())) return i;
@@ -141,19 +148,21 @@ TEST(Roster, ConstantTimeEqualityAndRefusedDocuments) {
 
 TEST_F(HostLogin, RefusedLoginsAreLoggedWithoutTheirTicketAndCreateNothing) {
   QV_LogCapture log;
-  struct Case { const char* game; const char* user; const char* ticket; const char* reason; };
+  using R = QV_SN_CLOSE_REASON;
+  struct Case { const char* game; const char* user; const char* ticket; const char* reason; R code; };
   const Case cases[] = {
-      {"nope", "alice", "tk-alice-0001", "game not on the roster"},
-      {"vs-1", "mallory", "tk-alice-0001", "user not a participant"},
-      {"vs-1", "carol", "tk-carol-0003", "user not a participant"},
-      {"vs-1", "alice", "tk-bob-0002", "ticket does not match"},
-      {"vs-1", "alice", "tk-alice-000", "ticket does not match"},
-      {"vs-1", "alice", "tk-alice-00011", "ticket does not match"},
-      {"vs-1", "alice", "", "ticket does not match"},
+      {"nope", "alice", "tk-alice-0001", "game not on the roster", R::UnknownGame},
+      {"vs-1", "mallory", "tk-alice-0001", "user not a participant", R::NotParticipant},
+      {"vs-1", "carol", "tk-carol-0003", "user not a participant", R::NotParticipant},
+      {"vs-1", "alice", "tk-bob-0002", "ticket does not match", R::BadTicket},
+      {"vs-1", "alice", "tk-alice-000", "ticket does not match", R::BadTicket},
+      {"vs-1", "alice", "tk-alice-00011", "ticket does not match", R::BadTicket},
+      {"vs-1", "alice", "", "ticket does not match", R::BadTicket},
   };
   for (const Case& c : cases) {
     TestConn& conn = Login(c.game, c.user, c.ticket);
     EXPECT_TRUE(conn.disconnected) << c.user << " " << c.ticket;
+    EXPECT_EQ(conn.reason, c.code) << c.user << " " << c.ticket;
     EXPECT_EQ(conn.par_inst, nullptr);
     EXPECT_TRUE(conn.sent.empty());
     EXPECT_TRUE(log.Contains(QV_LogLevel::Error, c.reason)) << c.reason;
@@ -198,6 +207,7 @@ TEST_F(HostLogin, AVersusGameStartsOnceWithBothParticipantsFromTheRoster) {
 
   TestConn& again = Login("vs-1", "alice", "tk-alice-0001");
   EXPECT_TRUE(again.disconnected);
+  EXPECT_EQ(again.reason, QV_SN_CLOSE_REASON::GameFull);
   EXPECT_TRUE(log.Contains(QV_LogLevel::Error, "user already in the game"));
 
   TestConn& b = Login("vs-1", "bob", "tk-bob-0002");
@@ -225,6 +235,7 @@ TEST_F(HostLogin, AVersusGameStartsOnceWithBothParticipantsFromTheRoster) {
   // A game that has started takes nobody more, and is not made twice.
   TestConn& late = Login("vs-1", "bob", "tk-bob-0002");
   EXPECT_TRUE(late.disconnected);
+  EXPECT_EQ(late.reason, QV_SN_CLOSE_REASON::GameFull);
   EXPECT_EQ(a.sent.size(), inits);
   EXPECT_EQ(Games(), 1u);
 
@@ -249,6 +260,56 @@ TEST_F(HostLogin, AGameThatWasPlayedAndRemovedIsNotMadeAgain) {
   G::qv_SFW_InstMng->Make_Workers();
   TestConn& again = Login("solo-1", "carol", "tk-carol-0003");
   EXPECT_TRUE(again.disconnected);
+  EXPECT_EQ(again.reason, QV_SN_CLOSE_REASON::GameEnded);
   EXPECT_EQ(again.par_inst, nullptr);
   EXPECT_EQ(Games(), 0u);
+}
+
+// Before the start a leave frees the participant's place (player and record) and the game waits
+// on; the participant comes back under a new connection and the game starts with both records.
+// After the start a leave is the game's own business.
+TEST_F(HostLogin, AParticipantThatLeftBeforeTheStartLogsInAgain) {
+  TestConn& a = Login("vs-1", "alice", "tk-alice-0001");
+  QV_SFW_Inst* inst = a.par_inst;
+  ASSERT_NE(inst, nullptr);
+  EXPECT_TRUE(SF_Marbix_HostLogin::Leave_BeforeStart(&a, inst));
+  EXPECT_EQ(a.par_inst, nullptr);
+  EXPECT_EQ(a.par_host_player, nullptr);
+  EXPECT_EQ(inst->qv_SN_HostPlayerMng->UserCount(), 0);
+  EXPECT_FALSE(inst->Get_EndInstReturn());
+  EXPECT_EQ(Games(), 1u);
+
+  TestConn& back = Login("vs-1", "alice", "tk-alice-0001");
+  EXPECT_FALSE(back.disconnected);
+  EXPECT_EQ(back.par_inst, inst);
+  TestConn& b = Login("vs-1", "bob", "tk-bob-0002");
+  ASSERT_NE(back.Init(), nullptr);
+  ASSERT_NE(b.Init(), nullptr);
+  ASSERT_EQ(back.Init()->lt_SF_User_Game_Inf.size(), 2u);
+  for (const auto& inf : back.Init()->lt_SF_User_Game_Inf)
+    EXPECT_EQ(inf->host_num, (inf->user_id == "alice" ? back : b).par_host_player->host_num) << inf->user_id;
+  EXPECT_FALSE(SF_Marbix_HostLogin::Leave_BeforeStart(&b, inst));
+  EXPECT_EQ(b.par_inst, inst);
+  EXPECT_EQ(login.GamesCreated(), 1u);
+}
+
+// A made game that is not full within the wait time-out (real time from its making) is
+// abandoned: its players are closed with that reason, it ends, and a later login is refused so.
+TEST_F(HostLogin, AGameNotFullWithinTheWaitTimeOutIsAbandoned) {
+  const auto made = SF_Marbix_HostLogin::Clock::now();
+  TestConn& a = Login("vs-1", "alice", "tk-alice-0001");
+  TestConn& c = Login("solo-1", "carol", "tk-carol-0003");  // starts at once: never abandoned
+  QV_SFW_Inst* inst = a.par_inst;
+  ASSERT_NE(inst, nullptr);
+  EXPECT_EQ(login.Abandon_Waiting(made + login.wait_timeout - std::chrono::seconds(1)), 0u);
+  EXPECT_FALSE(a.disconnected);
+  EXPECT_EQ(login.Abandon_Waiting(made + login.wait_timeout + std::chrono::seconds(1)), 1u);
+  EXPECT_EQ(a.reason, QV_SN_CLOSE_REASON::GameAbandoned);
+  EXPECT_TRUE(inst->Get_EndInstReturn());
+  EXPECT_FALSE(c.disconnected);
+  EXPECT_FALSE(c.par_inst.load()->Get_EndInstReturn());
+  EXPECT_EQ(login.GamesAbandoned(), 1u);
+  TestConn& b = Login("vs-1", "bob", "tk-bob-0002");
+  EXPECT_EQ(b.reason, QV_SN_CLOSE_REASON::GameAbandoned);
+  EXPECT_EQ(b.par_inst, nullptr);
 }
