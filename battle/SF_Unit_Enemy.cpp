@@ -170,8 +170,8 @@ int32_t SF_Unit_Enemy::OnDamage(int32_t atk, SF_BulletObj* bullet) {
     if (chance.GetSrcVal() > 0 && inst_Marbix) {
       const QV_SFWU_Float_ByInt draw = inst_Marbix->qv_SFWU_RandomBase->Range_Percent();
       if (chance >= draw) {
+        Record_Add(owner, "KILL_ENEMY_COUNT", 1);  // recorded while the enemy is still in play
         DestroyEnemy(false);
-        Record_Add(owner, "KILL_ENEMY_COUNT", 1);
         return atk;
       }
     }
@@ -238,8 +238,8 @@ int32_t SF_Unit_Enemy::Damage_Enemy(int32_t atk, SF_BulletObj* bullet) {
     QV_SFW_Global::LogMsg(false, std::to_string(inst_Marbix ? inst_Marbix->Tick : 0) + " : 데미지 : " +
                                      std::to_string(damage) + " : " + add_per.ToString());
   if (csv_inst.HP == 0 && live) {
+    if (owner) Record_Add(owner, "KILL_ENEMY_COUNT", 1);  // recorded while the enemy is still in play
     DestroyEnemy(false);
-    if (owner) Record_Add(owner, "KILL_ENEMY_COUNT", 1);
     return damage;  // the enemy has left play: nothing of it is updated any more
   }
   Update_Inf();
