@@ -47,6 +47,8 @@ QV_AppOptions Options() {
                         {"--time-scale", "X", "1", "battle time per real time, above 0, at most 1000"},
                         {"--digest-dir", "DIR", "none", "write each game's per-tick digests to DIR/<game id>.digest"},
                         {"--wait-timeout", "S", "60", "real seconds a game waits for all its players, then it is abandoned"},
+                       {"--stall-seconds", "S", "120",
+                        "battle seconds without a new object or an input after which a game is ended; 0 never"},
                         {"--verbose", "", "off", "log the battle's info lines"}});
 }
 
@@ -78,7 +80,7 @@ int main(int argc, char** argv) {
   const std::string roster_file = opts.Get("--roster"), digest_dir = opts.Get("--digest-dir");
   const std::string host_name = opts.Get("--host", "127.0.0.1");
   std::string host;
-  long port = 0, wait_timeout = SF_Marbix_HostLogin::WAIT_TIMEOUT_MS / 1000;
+  long port = 0, wait_timeout = SF_Marbix_HostLogin::WAIT_TIMEOUT_MS / 1000, stall = QV_SFW_Global::STALL_END_SECONDS;
   double scale = 1.0;
   const bool verbose = opts.Has("--verbose");
   if (roster_file.empty()) {
@@ -87,6 +89,7 @@ int main(int argc, char** argv) {
   }
   if (!opts.Integer("--port", 0, 65535, "not a port", port) ||
       !opts.Integer("--wait-timeout", 1, 86400, "not a number of seconds", wait_timeout) ||
+      !opts.Integer("--stall-seconds", 0, 86400, "not a number of seconds", stall) ||
       !opts.Scale("--time-scale", 1000, scale) ||
       !opts.Resolve("--host", host_name, host))
     return opts.Refuse();
@@ -96,6 +99,7 @@ int main(int argc, char** argv) {
   });
   SF_LocalTest_Global::log_info = verbose;
 
+  QV_SFW_Global::STALL_END_SECONDS = static_cast<int32_t>(stall);
   QV_ScaledClock clock(static_cast<int64_t>(scale * 1000.0 + 0.5));
   QV_ScopedClock scoped(clock);
 
