@@ -121,7 +121,9 @@ TEST(Global, TheHostRoleRefusesRecordModeWithOneErrorLine) {
     EXPECT_TRUE(QV_SFW_Global::MAIN_HOST);
     EXPECT_EQ(QV_SFW_Global::PLAY_RECORD_MODE, 0) << mode;
     EXPECT_EQ(log.Count(QV_LogLevel::Error), mode == 0 ? 0u : 1u) << mode;
-    if (mode != 0) EXPECT_TRUE(log.Contains(QV_LogLevel::Error, "record mode")) << mode;
+    if (mode != 0) {
+      EXPECT_TRUE(log.Contains(QV_LogLevel::Error, "record mode")) << mode;
+    }
   }
 }
 
