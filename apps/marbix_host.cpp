@@ -7,7 +7,7 @@
 // log in again meanwhile.
 //
 //   marbix_host --roster FILE [--host 127.0.0.1] [--port 0] [--time-scale 1] [--digest-dir DIR]
-//               [--wait-timeout 60] [--verbose]    (--help lists the options with their defaults)
+//               [--wait-timeout 60] [--login-timeout 10] [--verbose]    (--help lists the options with their defaults)
 // With a digest directory, each game's per-tick state digests go to DIR/<game id>.digest.
 #include <algorithm>
 #include <atomic>
@@ -47,6 +47,7 @@ QV_AppOptions Options() {
                         {"--time-scale", "X", "1", "battle time per real time, above 0, at most 1000"},
                         {"--digest-dir", "DIR", "none", "write each game's per-tick digests to DIR/<game id>.digest"},
                         {"--wait-timeout", "S", "60", "real seconds a game waits for all its players, then it is abandoned"},
+                        {"--login-timeout", "S", "10", "real seconds a connection may take to log in, then it is closed"},
                        {"--stall-seconds", "S", "120",
                         "battle seconds without a new object or an input after which a game is ended; 0 never"},
                         {"--verbose", "", "off", "log the battle's info lines"}});
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
   const std::string host_name = opts.Get("--host", "127.0.0.1");
   std::string host;
   long port = 0, wait_timeout = SF_Marbix_HostLogin::WAIT_TIMEOUT_MS / 1000, stall = QV_SFW_Global::STALL_END_SECONDS;
+  long login_timeout = QV_SN_RelayHost::LOGIN_TIMEOUT_MS / 1000;
   double scale = 1.0;
   const bool verbose = opts.Has("--verbose");
   if (roster_file.empty()) {
@@ -89,6 +91,7 @@ int main(int argc, char** argv) {
   }
   if (!opts.Integer("--port", 0, 65535, "not a port", port) ||
       !opts.Integer("--wait-timeout", 1, 86400, "not a number of seconds", wait_timeout) ||
+      !opts.Integer("--login-timeout", 1, 86400, "not a number of seconds", login_timeout) ||
       !opts.Integer("--stall-seconds", 0, 86400, "not a number of seconds", stall) ||
       !opts.Scale("--time-scale", 1000, scale) ||
       !opts.Resolve("--host", host_name, host))
@@ -129,6 +132,7 @@ int main(int argc, char** argv) {
 
   QV_SN_RelayHost relay;
   relay.dlg_OnDisConnect = &SF_Marbix_HostLogin::Leave_BeforeStart;
+  relay.login_timeout = std::chrono::seconds(login_timeout);
   if (!relay.Start(host, static_cast<uint16_t>(port))) {
     std::fprintf(stderr, "cannot listen on %s:%ld\n", host.c_str(), port);
     return 1;

@@ -56,17 +56,13 @@ bool SF_Marbix_HostLogin::Leave_BeforeStart(QV_SN_ConnectBase* conn, QV_SFW_Inst
   if (!conn || !inst || !BeforeStart(*inst) || inst->Get_EndInstReturn()) return false;
   std::lock_guard<std::recursive_mutex> ilock(inst->obj_lock);
   QV_SN_HostPlayer* p = conn->par_host_player;
-  if (!p || !inst->qv_SN_HostPlayerMng->TryRemove(conn)) return false;
-  const int32_t host_num = p->host_num;
+  if (!p) return false;
+  const int32_t host_num = p->host_num;  // read first: TryRemove returns the player to its pool
+  if (!inst->qv_SN_HostPlayerMng->TryRemove(conn)) return false;
   if (auto* init = dynamic_cast<QV_SN_Data_InstInit_Marbix*>(inst->qv_SN_Data_InstInit.get())) {
     auto& infs = init->lt_SF_User_Game_Inf;
     std::erase_if(infs, [host_num](const auto& inf) { return !inf || inf->host_num == host_num; });
   }
-  conn->par_host_player = nullptr;
-  conn->SetInst(nullptr);
-  p->connect = nullptr;
-  p->lt_QV_SN_BaseData.clear();
-  p->EndReturn();
   G::LogMsg(false, "LoginUser : host " + std::to_string(host_num) + " left game " + GameID(*inst) +
                        " before its start; the place is free again");
   return true;

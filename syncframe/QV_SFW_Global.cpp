@@ -9,6 +9,7 @@
 #include "syncframe/QV_SC_Pool_Inst.h"
 #include "syncframe/QV_SDF_Stream.h"
 #include "syncframe/QV_SFWU_FloatBase.h"
+#include "syncframe/QV_SN_LogText.h"
 #include "syncframe/QV_SFW_Inst.h"
 #include "syncframe/QV_SFW_InstMng.h"
 #include "syncframe/QV_SN_Chunk.h"
@@ -58,7 +59,15 @@ std::unique_ptr<QV_SFMC_SysNotice> QV_SFW_Global::OnAlloc_QV_SFMC_SysNotice() {
 }
 
 void QV_SFW_Global::LogMsg(bool error, const std::string& str, int32_t code) {
-  if (g) g->OnLogMsg(error, str, code);
+  if (!g) return;
+  // Errors caused by one connection's data are limited, so that a peer cannot fill the log.
+  if (QV_SN_LogLimit* limit = error ? QV_SN_LogLimit::Current() : nullptr) {
+    std::string held;
+    const bool pass = limit->Admit(QV_SN_LogLimit::RealClock::now(), held);
+    if (!held.empty()) g->OnLogMsg(true, held, 0);
+    if (!pass) return;
+  }
+  g->OnLogMsg(error, str, code);
 }
 
 std::unique_ptr<QV_SFWU_FloatBase> QV_SFW_Global::OnDefault_FloatBase() {
@@ -259,7 +268,7 @@ void QV_SFW_Global::LoginUser(QV_SN_ConnectBase* connectBase) {
     if (!inst) {
       inst = pool_base ? pool_base->GetInst_As<QV_SFW_Inst>(QV_SC_CLASSID::QV_SFW_Inst) : nullptr;
       if (!inst || !inst->qv_SN_Data_InstInit) {
-        LogMsg(true, "LoginUser : no game instance : " + guid);
+        LogMsg(true, "LoginUser : no game instance : " + QV_SN_EscapeText(guid));
         connectBase->TryDisconnect();
         return;
       }

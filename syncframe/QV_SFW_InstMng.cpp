@@ -7,6 +7,7 @@
 #include "engine/QV_Clock.h"
 #include "syncframe/QV_SFW_Global.h"
 #include "syncframe/QV_SFW_Inst.h"
+#include "syncframe/QV_SN_LogText.h"
 
 using G = QV_SFW_Global;
 
@@ -48,7 +49,7 @@ namespace {
 
 void LogFailure(QV_SFW_Inst* inst, const char* where, const char* type, const char* what) {
   std::string id = inst && inst->qv_SN_Data_InstInit ? inst->qv_SN_Data_InstInit->GamePlayGUID : std::string();
-  G::LogMsg(true, std::string(where) + " : " + id);
+  G::LogMsg(true, std::string(where) + " : " + QV_SN_EscapeText(id));
   G::LogMsg(true, type);
   G::LogMsg(true, what);
 }
@@ -90,7 +91,7 @@ void QV_SFW_InstMng::_QV_SFW_InstMng_Thread::CreateThread_PreWork(int32_t dueTim
 bool QV_SFW_InstMng::_QV_SFW_InstMng_Thread::Add_Inst(QV_SFW_Inst* inst) {
   if (!inst) return false;
   const std::string id = GameID(inst);
-  G::LogMsg(false, "Game Instance Add : " + id);
+  G::LogMsg(false, "Game Instance Add : " + QV_SN_EscapeText(id));
   std::lock_guard<std::mutex> lock(mtx_);
   return dic_inst.emplace(id, inst).second;
 }
@@ -98,7 +99,8 @@ bool QV_SFW_InstMng::_QV_SFW_InstMng_Thread::Add_Inst(QV_SFW_Inst* inst) {
 QV_SFW_Inst* QV_SFW_InstMng::_QV_SFW_InstMng_Thread::Find_Inst(const std::string& GamePlayGUID) const {
   std::lock_guard<std::mutex> lock(mtx_);
   auto it = dic_inst.find(GamePlayGUID);
-  return it == dic_inst.end() ? nullptr : it->second;
+  // An ended game waits here only for its worker to remove it: it is no longer that game.
+  return it == dic_inst.end() || it->second->Get_EndInstReturn() ? nullptr : it->second;
 }
 
 std::vector<QV_SFW_Inst*> QV_SFW_InstMng::_QV_SFW_InstMng_Thread::ListInst() const {
@@ -178,10 +180,10 @@ void QV_SFW_InstMng::_QV_SFW_InstMng_Thread::Remove_Ended() {
       }
     }
     if (!inst) {
-      G::LogMsg(false, "Warning!!!  Game Instance Remove : " + id);
+      G::LogMsg(false, "Warning!!!  Game Instance Remove : " + QV_SN_EscapeText(id));
       continue;
     }
-    G::LogMsg(false, "Game Instance Remove : " + id);
+    G::LogMsg(false, "Game Instance Remove : " + QV_SN_EscapeText(id));
     // Cleared by whichever holder lets go first; returned by the last, so the pool never hands
     // it out while the other worker still holds it.
     if (!inst->mng_cleared.exchange(true)) inst->Clear_All();

@@ -47,6 +47,7 @@ class QV_SFW_InstMng {
     void CreateThread_PreWork(int32_t dueTime);
     // False when an instance of that game id is held already (the first is kept).
     bool Add_Inst(QV_SFW_Inst* inst);
+    // Never an ended instance.
     QV_SFW_Inst* Find_Inst(const std::string& GamePlayGUID) const;
     std::vector<QV_SFW_Inst*> ListInst() const;
     size_t Count() const;
@@ -86,6 +87,7 @@ class QV_SFW_InstMng {
   void Start_Workers();
   void Stop();
 
+  // The game of that id still being played; nullptr for an unknown or ended one.
   QV_SFW_Inst* Find_Inst(const std::string& GamePlayGUID) const;
   void Add_Inst(QV_SFW_Inst* inst);
 };

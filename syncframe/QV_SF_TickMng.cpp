@@ -7,6 +7,7 @@
 #include "syncframe/QV_SFW_Global.h"
 #include "syncframe/QV_SFW_Inst.h"
 #include "syncframe/QV_SFWU_FloatBase.h"
+#include "syncframe/QV_SN_Connect.h"
 
 // --- input sender ---
 
@@ -122,16 +123,56 @@ void QV_SF_TickSyncMng::Clear() {
   std::lock_guard<std::mutex> lock(mtx_);
   dic_UserIOBaseDat.clear();
   dic_TickData.clear();
+  dic_Drops.clear();
+}
+
+void QV_SF_TickSyncMng::Log_Drops_Locked(int32_t host_num, Drops& d, RealClock::time_point now) {
+  if (d.unlogged == 0 || now - d.last_log < std::chrono::seconds(1)) return;
+  QV_SFW_Global::LogMsg(true, "Add_UserIOBaseData : host " + std::to_string(host_num) + " : " +
+                                  std::to_string(d.unlogged) + " inputs dropped, queue full (" +
+                                  std::to_string(d.total) + " in all)");
+  d.unlogged = 0;
+  d.last_log = now;
+}
+
+bool QV_SF_TickSyncMng::Count_Drop_Locked(int32_t host_num, RealClock::time_point now) {
+  Drops& d = dic_Drops[host_num];
+  ++d.total;
+  ++d.unlogged;
+  if (d.in_window == 0 || now - d.window_start >= FLOOD_WINDOW) {
+    d.window_start = now;
+    d.in_window = 0;
+  }
+  ++d.in_window;
+  Log_Drops_Locked(host_num, d, now);
+  if (d.closed || d.in_window <= FLOOD_DROP_LIMIT) return false;
+  d.closed = true;
+  return true;
 }
 
 void QV_SF_TickSyncMng::Add_UserIOBaseData(int32_t host_num, std::unique_ptr<QV_SF_UserIOBaseData> input) {
   if (!input) return;
   size_t queued;
+  bool close = false;
   {
     std::lock_guard<std::mutex> lock(mtx_);
     auto& q = dic_UserIOBaseDat[host_num];
-    q.push_back(std::move(input));
-    queued = q.size();
+    if (q.size() >= static_cast<size_t>(std::max(1, MAX_QUEUED_INPUT_COUNT))) {
+      close = Count_Drop_Locked(host_num, RealClock::now());
+      queued = 0;
+    } else {
+      q.push_back(std::move(input));
+      queued = q.size();
+    }
+  }
+  if (close) {
+    QV_SFW_Global::LogMsg(true, "Add_UserIOBaseData : host " + std::to_string(host_num) + " : keeps flooding, over " +
+                                    std::to_string(FLOOD_DROP_LIMIT) + " drops within " +
+                                    std::to_string(FLOOD_WINDOW.count()) + " ms, disconnected");
+    QV_SN_HostPlayer* p = par_inst && par_inst->qv_SN_HostPlayerMng ? par_inst->qv_SN_HostPlayerMng->FindPlayer(host_num)
+                                                                    : nullptr;
+    if (p && p->connect) p->connect->TryClose(QV_SN_CLOSE_REASON::Flooding);
+    return;
   }
   if (queued >= static_cast<size_t>(std::max(0, QV_SFW_Global::MAX_INPUT_COUNT_PER_TICK)) &&
       QV_SFW_Global::qv_SFMC_SysNotice)
@@ -147,6 +188,11 @@ std::unique_ptr<QV_SF_TickData> QV_SF_TickSyncMng::AuthTickData(int32_t tick) {
     q.pop_front();
   }
   dic_TickData[tick] = td.get();
+  // The drops of a burst that ended are logged here, at most a second after the last line.
+  if (!dic_Drops.empty()) {
+    const RealClock::time_point now = RealClock::now();
+    for (auto& [host, d] : dic_Drops) Log_Drops_Locked(host, d, now);
+  }
   return td;
 }
 
@@ -154,6 +200,12 @@ QV_SF_TickData* QV_SF_TickSyncMng::Find_TickData(int32_t tick) const {
   std::lock_guard<std::mutex> lock(mtx_);
   auto it = dic_TickData.find(tick);
   return it == dic_TickData.end() ? nullptr : it->second;
+}
+
+int64_t QV_SF_TickSyncMng::DroppedCount(int32_t host_num) const {
+  std::lock_guard<std::mutex> lock(mtx_);
+  auto it = dic_Drops.find(host_num);
+  return it == dic_Drops.end() ? 0 : it->second.total;
 }
 
 size_t QV_SF_TickSyncMng::QueuedCount(int32_t host_num) const {

@@ -2,6 +2,7 @@
 // The tick exchange: the logic frame base, the sender of the local player's inputs, the host's
 // input queue that becomes the authoritative tick records, the store of tick records by tick,
 // and the client's tick buffer that decides when and how fast the next tick is played.
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -79,8 +80,17 @@ class QV_SF_TickRecvMng : public QV_SC_BaseObj {
 };
 
 // Host: the inputs received since the last tick, per host number, merged into tick records.
+// A participant's queue is bounded: inputs beyond MAX_QUEUED_INPUT_COUNT are dropped and counted
+// in one log line a second; one that has more than FLOOD_DROP_LIMIT inputs dropped within
+// FLOOD_WINDOW (real time) keeps flooding and is closed.
 class QV_SF_TickSyncMng : public QV_SC_BaseObj {
  public:
+  using RealClock = std::chrono::steady_clock;
+  // One input is applied per participant per tick: 64 is over six seconds of backlog.
+  static inline int32_t MAX_QUEUED_INPUT_COUNT = 64;
+  static inline int32_t FLOOD_DROP_LIMIT = 256;
+  static inline std::chrono::milliseconds FLOOD_WINDOW{5000};
+
   QV_SFW_Inst* par_inst = nullptr;
   int32_t Tick = -1;
 
@@ -95,9 +105,24 @@ class QV_SF_TickSyncMng : public QV_SC_BaseObj {
   std::unique_ptr<QV_SF_TickData> AuthTickData(int32_t tick);
   QV_SF_TickData* Find_TickData(int32_t tick) const;
   size_t QueuedCount(int32_t host_num) const;
+  // Inputs of the host number dropped since the game's start.
+  int64_t DroppedCount(int32_t host_num) const;
 
  private:
+  struct Drops {
+    int64_t total = 0;
+    int64_t unlogged = 0;
+    RealClock::time_point last_log{};
+    RealClock::time_point window_start{};
+    int64_t in_window = 0;
+    bool closed = false;
+  };
+  // Under mtx_: counts one drop; true when the participant is to be closed now.
+  bool Count_Drop_Locked(int32_t host_num, RealClock::time_point now);
+  void Log_Drops_Locked(int32_t host_num, Drops& d, RealClock::time_point now);
+
   mutable std::mutex mtx_;
+  std::map<int32_t, Drops> dic_Drops;
   std::map<int32_t, std::deque<std::unique_ptr<QV_SF_UserIOBaseData>>> dic_UserIOBaseDat;
   std::map<int32_t, QV_SF_TickData*> dic_TickData;  // owned by the instance's tick store
 };

@@ -1,6 +1,7 @@
 #include "syncframe/QV_SN_Chunk.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 #include "syncframe/QV_SC_Pool.h"
@@ -18,6 +19,8 @@ std::string ChunkInf(const QV_SN_NetChunkHeader& c) {
   return "data_count : " + std::to_string(c.data_count) + "  state : " + std::to_string(c.stream_state) +
          "  chunk_number : " + std::to_string(c.chunk_number) + "  size : " + std::to_string(c.size_bytes);
 }
+
+std::atomic<size_t> g_host_pending_bytes{0};
 
 }  // namespace
 
@@ -133,8 +136,13 @@ std::unique_ptr<QV_SN_BaseData> QV_SN_ChunkReceiver::OnInst_Recv_QV_SN_BaseData(
   return std::make_unique<QV_SN_BaseData>();
 }
 
+QV_SN_ChunkReceiver::~QV_SN_ChunkReceiver() { g_host_pending_bytes -= pending_bytes_; }
+
+size_t QV_SN_ChunkReceiver::HostPendingBytes() { return g_host_pending_bytes.load(); }
+
 void QV_SN_ChunkReceiver::Drop_Locked(std::map<int32_t, Pending>::iterator it) {
   pending_bytes_ -= it->second.bytes;
+  g_host_pending_bytes -= it->second.bytes;
   dic_QV_SN_NetChunkHeader.erase(it);
 }
 
@@ -160,6 +168,7 @@ std::unique_ptr<QV_SN_BaseData> QV_SN_ChunkReceiver::Add_Chunk(std::unique_ptr<Q
       if (dic_QV_SN_NetChunkHeader.size() >= MAX_PENDING_RECORDS) {
         QV_SFW_Global::LogMsg(true, "QV_SN_ChunkReceiver : too many partial records, chunk rejected : " +
                                         ChunkInf(*chunk));
+        over_bound_ = true;
         return nullptr;
       }
       it = dic_QV_SN_NetChunkHeader.emplace(count, Pending{}).first;
@@ -183,6 +192,18 @@ std::unique_ptr<QV_SN_BaseData> QV_SN_ChunkReceiver::Add_Chunk(std::unique_ptr<Q
       QV_SFW_Global::LogMsg(true, "QV_SN_ChunkReceiver : reassembly memory full, record dropped : " +
                                       ChunkInf(*chunk));
       Drop_Locked(it);
+      over_bound_ = true;
+      return nullptr;
+    }
+    // Counted first and taken back when over, so that receivers on several threads never pass
+    // the bound together.
+    if (g_host_pending_bytes.fetch_add(cost) + cost > MAX_HOST_PENDING_BYTES) {
+      g_host_pending_bytes -= cost;
+      QV_SFW_Global::LogMsg(true, "QV_SN_ChunkReceiver : the host's reassembly memory is full (" +
+                                      std::to_string(MAX_HOST_PENDING_BYTES) + " bytes), record dropped : " +
+                                      ChunkInf(*chunk));
+      Drop_Locked(it);
+      over_bound_ = true;
       return nullptr;
     }
     p.bytes += cost;
@@ -241,6 +262,7 @@ std::unique_ptr<QV_SN_BaseData> QV_SN_ChunkReceiver::MakeChunkToData(Chunks& chu
 void QV_SN_ChunkReceiver::Clear_Chunk() {
   std::lock_guard<std::mutex> lock(mtx_);
   dic_QV_SN_NetChunkHeader.clear();
+  g_host_pending_bytes -= pending_bytes_;
   pending_bytes_ = 0;
 }
 

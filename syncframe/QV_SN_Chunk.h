@@ -71,14 +71,17 @@ class QV_SN_ChunkSender {
 class QV_SN_ChunkReceiver {
  public:
   // Bounds of reassembly: chunks per record, partly received records and buffered bytes per
-  // connection. A record of 256 chunks is 3.84 MB, far above anything the game sends.
+  // connection, and buffered bytes of every receiver of the process together. A record of 256
+  // chunks is 3.84 MB, far above anything the game sends; records come whole and in order, so
+  // a well-behaved peer has one partly received record at a time.
   static constexpr int32_t MAX_CHUNKS_PER_RECORD = 256;
-  static constexpr size_t MAX_PENDING_RECORDS = 64;
+  static constexpr size_t MAX_PENDING_RECORDS = 8;
   static constexpr size_t MAX_PENDING_BYTES = 4u << 20;
+  static inline size_t MAX_HOST_PENDING_BYTES = 64u << 20;
 
   using Chunks = std::vector<std::unique_ptr<QV_SN_NetChunkHeader>>;
 
-  virtual ~QV_SN_ChunkReceiver() = default;
+  virtual ~QV_SN_ChunkReceiver();
   virtual std::unique_ptr<QV_SN_BaseData> OnInst_Recv_QV_SN_BaseData();
 
   // Files the chunk; the rebuilt record when it completed one, else nullptr. A chunk that does
@@ -94,6 +97,10 @@ class QV_SN_ChunkReceiver {
 
   size_t PendingRecords() const;
   size_t PendingBytes() const;
+  // Buffered bytes of all receivers.
+  static size_t HostPendingBytes();
+  // Set when a chunk was refused for one of the memory bounds: the peer is to be closed.
+  bool Over_Bound() const { return over_bound_; }
 
  private:
   struct Pending {
@@ -107,4 +114,5 @@ class QV_SN_ChunkReceiver {
   mutable std::mutex mtx_;
   std::map<int32_t, Pending> dic_QV_SN_NetChunkHeader;
   size_t pending_bytes_ = 0;
+  bool over_bound_ = false;
 };

@@ -19,6 +19,8 @@ const char* QV_SN_CloseReason_Name(uint8_t code) {
     case QV_SN_CLOSE_REASON::GameFull: return "game full";
     case QV_SN_CLOSE_REASON::GameAbandoned: return "game abandoned";
     case QV_SN_CLOSE_REASON::HostStopping: return "host stopping";
+    case QV_SN_CLOSE_REASON::Flooding: return "too much data sent";
+    case QV_SN_CLOSE_REASON::LoginTimeout: return "no login in time";
     case QV_SN_CLOSE_REASON::None: break;
   }
   return "unknown";
@@ -92,6 +94,7 @@ bool QV_SN_DataRecvMng::Recv_Host(QV_SN_ConnectBase* conn, std::unique_ptr<QV_SN
       if (bound.owns_lock()) bound.unlock();  // the login takes its own locks, the game's last
       conn->Set_LoginBase(std::unique_ptr<QV_SN_Data_LoginBase>(login));
       if (QV_SFW_Global::g) QV_SFW_Global::g->LoginUser(conn);
+      if (conn->par_host_player) conn->logged_in = true;
       return true;
     }
     case PID::QV_SN_Data_CS_Inst_Load_End:
@@ -99,6 +102,11 @@ bool QV_SN_DataRecvMng::Recv_Host(QV_SN_ConnectBase* conn, std::unique_ptr<QV_SN
         Drop(*data, "load complete before login");
         return false;
       }
+      if (conn->par_host_player->load_complete) {
+        Drop(*data, "second load complete");
+        return false;
+      }
+      conn->par_host_player->load_complete = true;
       par_inst->OnRecv_ClientLoadComplete();
       return true;
     case PID::QV_SN_Data_SC_Inst_Start:
@@ -252,17 +260,26 @@ bool QV_SN_ConnectBase::Send_Data(int32_t main, int32_t sub) {
 }
 
 void QV_SN_ConnectBase::Recv_Data(std::unique_ptr<QV_Object> received) {
+  QV_SN_LogLimit::Scope limited(&log_limit);
   Recv_Chunk(OnRecv(std::move(received)));
 }
 
 void QV_SN_ConnectBase::Recv_Chunk(std::unique_ptr<QV_SN_NetChunkHeader> chunk) {
   if (!chunk) return;
+  QV_SN_LogLimit::Scope limited(&log_limit);
   EnsureParts();
   std::unique_ptr<QV_SN_BaseData> rec = qv_SN_ChunkReceiver->Add_Chunk(std::move(chunk));
   if (rec) qv_SN_DataRecvMng->Recv_Packet(this, std::move(rec));
+  if (qv_SN_ChunkReceiver->Over_Bound() && !closed_over_bound_.exchange(true)) {
+    // Its partly received records go at once; the transport's close follows.
+    qv_SN_ChunkReceiver->Clear_Chunk();
+    QV_SFW_Global::LogMsg(true, "Recv_Chunk : unfinished records over their bound, connection closed");
+    TryClose(QV_SN_CLOSE_REASON::Flooding);
+  }
 }
 
 void QV_SN_ConnectBase::Recv_Bytes(const uint8_t* bytes, size_t n) {
+  QV_SN_LogLimit::Scope limited(&log_limit);
   std::unique_ptr<QV_SN_NetChunkHeader> c = QV_SFW_Global::OnDefault_QV_SN_NetChunkHeader();
   if (!c || !c->Read_Chunk(bytes, n)) return;
   Recv_Chunk(std::move(c));
@@ -270,6 +287,8 @@ void QV_SN_ConnectBase::Recv_Bytes(const uint8_t* bytes, size_t n) {
 
 void QV_SN_ConnectBase::Closed_Connect() {
   if (qv_SN_ChunkReceiver) qv_SN_ChunkReceiver->Clear_Chunk();
+  const std::string held = log_limit.Flush();
+  if (!held.empty()) QV_SFW_Global::LogMsg(true, held);
 }
 
 void QV_SN_ConnectBase::Send_EnterLogin() {
@@ -299,6 +318,7 @@ int32_t QV_SN_HostPlayer::OnClassID() { return QV_SC_CLASSID::QV_SN_HostPlayer; 
 
 void QV_SN_HostPlayer::OnStart() {
   self = false;
+  load_complete = false;
   connect = nullptr;
   lt_QV_SN_BaseData.clear();
 }
@@ -472,15 +492,28 @@ void QV_SN_HostPlayerMng::ClearInputs() {
 
 bool QV_SN_HostPlayerMng::TryRemove(QV_SN_ConnectBase* conn) {
   if (!conn) return false;
-  std::lock_guard<std::mutex> lock(mtx_);
-  for (auto it = dic_HostPlayer.begin(); it != dic_HostPlayer.end(); ++it) {
-    if (it->second->connect == conn) {
-      if (player_self == it->second) player_self = nullptr;
-      dic_HostPlayer.erase(it);
-      return true;
+  QV_SN_HostPlayer* p = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(mtx_);
+    for (auto it = dic_HostPlayer.begin(); it != dic_HostPlayer.end(); ++it) {
+      if (it->second->connect == conn) {
+        p = it->second;
+        if (player_self == p) player_self = nullptr;
+        dic_HostPlayer.erase(it);
+        break;
+      }
     }
   }
-  return false;
+  if (!p) return false;
+  // Nothing may point at the player once it is back in the pool, where another game takes it.
+  if (conn->par_host_player == p) {
+    conn->par_host_player = nullptr;
+    conn->SetInst(nullptr);
+  }
+  p->connect = nullptr;
+  p->lt_QV_SN_BaseData.clear();
+  p->EndReturn();
+  return true;
 }
 
 void QV_SN_HostPlayerMng::DisConnect_AllUser() {

@@ -15,6 +15,7 @@
 #include "syncframe/QV_SC_BaseObj.h"
 #include "syncframe/QV_SN_Chunk.h"
 #include "syncframe/QV_SN_Data.h"
+#include "syncframe/QV_SN_LogText.h"
 
 class QV_SFW_Inst;
 class QV_SF_TickData;
@@ -30,6 +31,9 @@ enum class QV_SN_CLOSE_REASON : uint8_t {
   GameFull = 5,
   GameAbandoned = 6,
   HostStopping = 7,
+  // What a hostile or broken peer causes: too many inputs or unfinished records, no login in time.
+  Flooding = 8,
+  LoginTimeout = 9,
 };
 // The fixed text of a code: "unknown game", ...; "unknown" for a code not listed.
 const char* QV_SN_CloseReason_Name(uint8_t code);
@@ -65,6 +69,10 @@ class QV_SN_ConnectBase : public QV_SC_BaseObj {
   std::unique_ptr<QV_SN_DataRecvMng> qv_SN_DataRecvMng;
   std::unique_ptr<QV_SN_Data_LoginBase> loginData;
   QV_SN_CheckPing* qv_SN_CheckPing = nullptr;
+  // Set once a login was accepted on it; a connection without one is closed after a time-out.
+  std::atomic<bool> logged_in{false};
+  // Bounds the error lines that this connection's received data causes.
+  QV_SN_LogLimit log_limit;
 
   int32_t OnClassID() override;
   void OnAlloc() override;
@@ -114,6 +122,7 @@ class QV_SN_ConnectBase : public QV_SC_BaseObj {
 
  private:
   void EnsureParts();
+  std::atomic<bool> closed_over_bound_{false};
   std::recursive_mutex send_mtx_;  // recursive: a transport may answer from inside OnSend
 };
 
@@ -121,6 +130,7 @@ class QV_SN_HostPlayer : public QV_SC_BaseObj {
  public:
   int32_t host_num = 0;
   bool self = false;
+  bool load_complete = false;  // its load-complete record came: a second one is not counted
   QV_SN_ConnectBase* connect = nullptr;
   std::deque<QV_SF_UserIOBaseData*> lt_QV_SN_BaseData;  // this tick's inputs; owned by the tick record
 
@@ -165,6 +175,8 @@ class QV_SN_HostPlayerMng {
   void TickData_ToHostPlayer(QV_SF_TickData& td);
   // Empties every player's input queue (the tick record that owns the inputs may go).
   void ClearInputs();
+  // Takes the connection's player out (the others keep their host numbers), unbinds the
+  // connection and returns the player to its pool. False when the connection has none here.
   bool TryRemove(QV_SN_ConnectBase* conn);
   void DisConnect_AllUser();
 

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "engine/QV_Clock.h"
+#include "syncframe/QV_SN_LogText.h"
 #include "syncframe/QV_SC_Ids.h"
 #include "syncframe/QV_SFW_Global.h"
 #include "syncframe/QV_SFW_Inst.h"
@@ -46,8 +47,10 @@ void QV_SN_Data_LoginBase::OnDeserialize(QV_SDF_BinaryReader& br) {
 }
 
 std::string QV_SN_Data_LoginBase::Str_Inf() const {
-  return QV_SN_BaseData::Str_Inf() + "   user_id : " + user_id + "   GamePlayGUID : " + GamePlayGUID +
-         "   user_email : " + user_email + "   token : " + (token.empty() ? "(none)" : "(set)");
+  // Every text here is the peer's: escaped, so that it cannot write a line of its own.
+  return QV_SN_BaseData::Str_Inf() + "   user_id : " + QV_SN_EscapeText(user_id) +
+         "   GamePlayGUID : " + QV_SN_EscapeText(GamePlayGUID) + "   user_email : " + QV_SN_EscapeText(user_email) +
+         "   token : " + (token.empty() ? "(none)" : "(set)");
 }
 
 // --- instance init ---

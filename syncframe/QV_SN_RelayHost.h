@@ -3,6 +3,7 @@
 // arrive as operation code 1 with the chunk's wire form under parameter 0 and leave as responses
 // of the same form. Received chunks are filed on the network thread; the instance they reach
 // guards itself with its own lock.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/QV_Relay.h"
+#include "syncframe/QV_SFW_InstMng.h"
 #include "syncframe/QV_SN_Connect.h"
 
 class QV_SN_RelayHost;
@@ -24,6 +26,8 @@ class QV_SN_Connect_Relay_Host : public QV_SN_ConnectBase {
 
   QV_SN_RelayHost* relay_host = nullptr;
   uint64_t peer = 0;
+  std::chrono::steady_clock::time_point connected_at{};
+  bool login_timed_out = false;  // under the host's lock
 
   void OnSend(QV_SN_NetChunkHeader& chunk) override;
   void TryDisconnect() override;
@@ -32,8 +36,15 @@ class QV_SN_Connect_Relay_Host : public QV_SN_ConnectBase {
 
 class QV_SN_RelayHost : public QV_RelayServer::Handler {
  public:
+  using RealClock = std::chrono::steady_clock;
+  static constexpr int32_t LOGIN_TIMEOUT_MS = 10000;
+
   QV_SN_RelayHost();
   ~QV_SN_RelayHost() override;
+
+  // Real time a connection may take to log in before it is closed ("no login in time"). Set
+  // before Start; checked every tenth of a second while started.
+  std::chrono::milliseconds login_timeout{LOGIN_TIMEOUT_MS};
 
   bool Start(const std::string& host, uint16_t port);
   uint16_t Port() const { return server_.Port(); }
@@ -44,6 +55,9 @@ class QV_SN_RelayHost : public QV_RelayServer::Handler {
   std::function<bool(QV_SN_ConnectBase* conn, QV_SFW_Inst* inst)> dlg_OnDisConnect;
   // Closes every open connection with the reason.
   void CloseAll(QV_SN_CLOSE_REASON why);
+  // Closes the open connections without an accepted login made login_timeout or longer before
+  // now; how many it closed.
+  size_t Close_LoginTimeout(RealClock::time_point now = RealClock::now());
   // Connections whose peer is still there.
   size_t ConnectionCount() const;
   std::vector<QV_SN_Connect_Relay_Host*> Connections() const;
@@ -56,6 +70,7 @@ class QV_SN_RelayHost : public QV_RelayServer::Handler {
   QV_SN_Connect_Relay_Host* Find(uint64_t peer);
 
   QV_RelayServer server_;
+  std::unique_ptr<QV_SFW_PeriodicTimer> login_timer_;
   mutable std::mutex mtx_;
   // Connections live as long as the host: a game's host players may still point at them after
   // their peer left.

@@ -205,6 +205,7 @@ TEST_F(ChunkTest, ReassemblyMemoryIsCapped) {
   EXPECT_EQ(recv.PendingRecords(), QV_SN_ChunkReceiver::MAX_PENDING_RECORDS);
   EXPECT_EQ(Feed(Wire(1000, 1, 0, {1})), nullptr);
   EXPECT_TRUE(log.Contains(QV_LogLevel::Error, "too many partial records"));
+  EXPECT_TRUE(recv.Over_Bound());  // the connection closes a peer that passed a bound
   recv.Clear_Chunk();
 
   // The record whose chunk would pass the byte bound is dropped whole.
@@ -253,4 +254,35 @@ TEST_F(ChunkTest, RecordThatFailsToRebuildIsDropped) {
   EXPECT_EQ(Feed(Wire(1, 2, 0, {0, 0, 0, 0, 0, 0, 0, 0, 10, 1, 9, 'a'})), nullptr);
   EXPECT_TRUE(log.Contains(QV_LogLevel::Error, "short payload"));
   EXPECT_EQ(recv.PendingRecords(), 0u);
+}
+
+TEST_F(ChunkTest, UnfinishedRecordsOfAllConnectionsAreCappedTogether) {
+  // Room for five unfinished chunks in the whole process; each connection holds fewer than its own
+  // bound. The connection whose chunk passes the host's bound is closed, the others keep theirs.
+  const Bytes_t full(15000, 7);
+  const size_t saved = QV_SN_ChunkReceiver::MAX_HOST_PENDING_BYTES;
+  const size_t base = QV_SN_ChunkReceiver::HostPendingBytes();
+  QV_SN_ChunkReceiver::MAX_HOST_PENDING_BYTES = base + 5 * 15013;
+  QV_LogCapture log;
+  {
+    TestConnection conns[3];
+    for (int32_t i = 0; i < 2; ++i)
+      for (TestConnection& c : conns) {
+        const Bytes_t w = Wire(i, 1, 0, full);
+        c.Recv_Bytes(w.data(), w.size());
+      }
+    // Its own first chunk went with it.
+    EXPECT_EQ(QV_SN_ChunkReceiver::HostPendingBytes(), base + 4 * 15013u);
+    EXPECT_EQ(conns[0].disconnects + conns[1].disconnects, 0);
+    EXPECT_EQ(conns[2].disconnects, 1);  // its second chunk was the sixth
+    EXPECT_EQ(conns[2].qv_SN_ChunkReceiver->PendingBytes(), 0u);
+    EXPECT_TRUE(log.Contains(QV_LogLevel::Error, "the host's reassembly memory is full"));
+    EXPECT_TRUE(log.Contains(QV_LogLevel::Error, "connection closed"));
+    // A closed connection's room is room again.
+    conns[0].Closed_Connect();
+    EXPECT_EQ(QV_SN_ChunkReceiver::HostPendingBytes(), base + 2 * 15013u);
+  }
+  // Connections that go give their bytes back.
+  EXPECT_EQ(QV_SN_ChunkReceiver::HostPendingBytes(), base);
+  QV_SN_ChunkReceiver::MAX_HOST_PENDING_BYTES = saved;
 }

@@ -110,10 +110,13 @@ TEST_F(HostTest, LoginWithoutAHostPlayerIsRefused) {
   EXPECT_EQ(a.disconnects, 1);
   EXPECT_TRUE(log.Contains(QV_LogLevel::Error, "LoginUser : refused"));
   EXPECT_FALSE(log.Contains(QV_LogLevel::Info, "=====>>>>>> LoginUser"));
-  // The game made for it has nobody and ends.
-  QV_SFW_Inst* made = QV_SFW_Global::qv_SFW_InstMng->Find_Inst("g3");
+  // The game made for it has nobody and ends: its worker still holds it, Find_Inst no more.
+  QV_SFW_Inst* made = nullptr;
+  for (QV_SFW_Inst* i : QV_SFW_Global::qv_SFW_InstMng->lt_QV_SFW_InstMng_Thread[0]->ListInst())
+    if (i->qv_SN_Data_InstInit->GamePlayGUID == "g3") made = i;
   ASSERT_NE(made, nullptr);
   EXPECT_TRUE(made->Get_EndInstReturn());
+  EXPECT_EQ(QV_SFW_Global::qv_SFW_InstMng->Find_Inst("g3"), nullptr);
   for (QV_SC_BaseObj* p : held) p->EndReturn();
 }
 
@@ -169,6 +172,111 @@ TEST_F(HostTest, InputsQueueUnderTheConnectionsParticipant) {
   ASSERT_EQ(recs.size(), 1u);
   EXPECT_EQ(recs[0]->recv_header_main, 30);
   EXPECT_EQ(recs[0]->recv_header_sub, 1);
+}
+
+TEST_F(HostTest, ASecondLoadCompleteOfOneParticipantIsNotCounted) {
+  TestConnection a, b;
+  Login(a, "g8");
+  Login(b, "g8");
+  QV_SFW_Inst* inst = a.par_inst;
+  ASSERT_NE(inst, nullptr);
+  QV_LogCapture log;
+  QV_SN_BaseData load_end(10, 3);
+  Deliver(a, load_end);
+  Deliver(a, load_end);  // would start the game without b
+  EXPECT_EQ(inst->loadCompleteUser_Count, 1);
+  EXPECT_NE(inst->state, QV_SFW_INST_STATE::Tick_Start);
+  EXPECT_TRUE(log.Contains(QV_LogLevel::Error, "second load complete"));
+  Deliver(b, load_end);
+  EXPECT_EQ(inst->loadCompleteUser_Count, 2);
+  EXPECT_EQ(inst->state, QV_SFW_INST_STATE::Tick_Start);
+}
+
+TEST_F(HostTest, ARemovedPlayerGoesBackToItsPoolAndTheOthersKeepTheirNumbers) {
+  TestConnection a, b, c;
+  for (TestConnection* conn : {&a, &b, &c}) Login(*conn, "g9");
+  QV_SFW_Inst* inst = a.par_inst;
+  ASSERT_NE(inst, nullptr);
+  QV_SC_PoolObjMng* pool = QV_SFW_Global::GetPool_Base()->FindMng(QV_SC_CLASSID::QV_SN_HostPlayer);
+  ASSERT_NE(pool, nullptr);
+  const size_t free_before = pool->FreeCount();
+  inst->OnServer_OnDisConnect(&b);
+  EXPECT_EQ(pool->FreeCount(), free_before + 1);
+  EXPECT_EQ(b.par_host_player, nullptr);
+  EXPECT_EQ(b.par_inst, nullptr);
+  EXPECT_EQ(inst->qv_SN_HostPlayerMng->ListHostNum(), (std::vector<int32_t>{0, 2}));
+  EXPECT_EQ(c.par_host_player->host_num, 2);
+  EXPECT_FALSE(inst->qv_SN_HostPlayerMng->TryRemove(&b));  // once only
+  EXPECT_EQ(pool->FreeCount(), free_before + 1);
+}
+
+TEST_F(HostTest, FindInstNeverReturnsAnEndedGame) {
+  TestConnection a;
+  Login(a, "g10");
+  QV_SFW_Inst* inst = a.par_inst;
+  ASSERT_EQ(QV_SFW_Global::qv_SFW_InstMng->Find_Inst("g10"), inst);
+  inst->Set_EndInstReturn(true);
+  EXPECT_EQ(QV_SFW_Global::qv_SFW_InstMng->Find_Inst("g10"), nullptr);
+}
+
+TEST(LogText, PeerTextIsEscapedToOneUnambiguousLine) {
+  struct Case {
+    std::string in, out;
+  };
+  const Case cases[] = {{"plain id", "plain id"},
+                        {"eve\n[host error] forged", "eve\\n[host error] forged"},
+                        {"a\\nb", "a\\\\nb"},
+                        {std::string("t\x01\r\t\x7f", 5), "t\\x01\\r\\t\\x7f"},
+                        {std::string("nul\0x", 5), "nul\\x00x"},
+                        {"caf\xc3\xa9", "caf\xc3\xa9"}};
+  for (const Case& c : cases) EXPECT_EQ(QV_SN_EscapeText(c.in), c.out) << c.out;
+}
+
+TEST_F(HostTest, AUserIdWithANewlineIsLoggedEscaped) {
+  TestConnection a;
+  QV_LogCapture log;
+  QV_SN_Data_LoginBase login;
+  login.GamePlayGUID = "g11\r";
+  login.user_id = "eve\n[host error] LoginUser : refused";
+  login.user_email = "e@x\t";
+  Deliver(a, login);
+  ASSERT_NE(a.par_host_player, nullptr);
+  EXPECT_TRUE(log.Contains(QV_LogLevel::Info, "user_id : eve\\n[host error] LoginUser : refused   GamePlayGUID : g11\\r"));
+  EXPECT_TRUE(log.Contains(QV_LogLevel::Info, "user_email : e@x\\t"));
+  for (const QV_LogLine& l : log.Lines()) EXPECT_EQ(l.text.find_first_of("\r\n"), std::string::npos) << l.text;
+}
+
+TEST(LogLimit, TheFirstLinesOfASecondThenACount) {
+  using C = QV_SN_LogLimit::RealClock;
+  QV_SN_LogLimit lim;
+  lim.who = "peer 4";
+  const C::time_point t0 = C::now();
+  std::string held;
+  for (int32_t i = 0; i < QV_SN_LogLimit::MAX_LINES; ++i) EXPECT_TRUE(lim.Admit(t0, held));
+  for (int32_t i = 0; i < 1000; ++i) EXPECT_FALSE(lim.Admit(t0 + std::chrono::milliseconds(999), held));
+  EXPECT_TRUE(held.empty());
+  EXPECT_TRUE(lim.Admit(t0 + std::chrono::seconds(1), held));
+  EXPECT_EQ(held, "1000 more error lines of peer 4 held back");
+  held.clear();
+  EXPECT_TRUE(lim.Admit(t0 + std::chrono::seconds(1), held));
+  EXPECT_TRUE(held.empty());
+  EXPECT_EQ(lim.Flush(), "");
+  EXPECT_EQ(lim.Suppressed(), 1000);
+}
+
+TEST_F(HostTest, ErrorLinesOfOneConnectionAreLimitedAndOthersStillLogged) {
+  TestConnection flooder, other;
+  QV_LogCapture log;
+  TestInput in(1);
+  for (int i = 0; i < 1000; ++i) Deliver(flooder, in);  // each an "input before login" line
+  EXPECT_LE(log.Count(QV_LogLevel::Error), static_cast<size_t>(QV_SN_LogLimit::MAX_LINES) + 1);
+  EXPECT_GE(flooder.log_limit.Suppressed(), 990);
+  log.Clear();
+  Deliver(other, in);
+  EXPECT_TRUE(log.Contains(QV_LogLevel::Error, "input before login"));
+  // What was held back is counted when the connection closes.
+  flooder.Closed_Connect();
+  EXPECT_TRUE(log.Contains(QV_LogLevel::Error, "more error lines of a connection held back"));
 }
 
 TEST_F(ClientTest, ClientDropsWhatOnlyClientsSend) {

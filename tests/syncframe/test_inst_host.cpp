@@ -161,6 +161,13 @@ TEST_F(HostGameTest, InputBurstIsSpreadOverConsecutiveTicks) {
 
 TEST_F(HostGameTest, InputsArrivingDuringTheMergeAreNeverLostNorDoubled) {
   constexpr int32_t kInputs = 300;
+  // The race is the point here, not the queue's bound: every input must fit.
+  const int32_t saved_cap = QV_SF_TickSyncMng::MAX_QUEUED_INPUT_COUNT;
+  QV_SF_TickSyncMng::MAX_QUEUED_INPUT_COUNT = kInputs;
+  struct Restore {
+    int32_t v;
+    ~Restore() { QV_SF_TickSyncMng::MAX_QUEUED_INPUT_COUNT = v; }
+  } restore{saved_cap};
   std::atomic<bool> go{false};
   std::thread net([&] {
     while (!go) std::this_thread::yield();
@@ -192,6 +199,31 @@ TEST_F(HostGameTest, NoticeWhenOneParticipantQueuesTooMuch) {
   EXPECT_EQ(n->over, 2);  // at the 10th and the 11th
   EXPECT_EQ(inst->qv_SF_TickSyncMng->QueuedCount(0), 11u);
   QV_SFW_Global::qv_SFMC_SysNotice = std::move(saved);
+}
+
+TEST_F(HostGameTest, AFloodOfInputsIsBoundedAndTheFloodingParticipantClosed) {
+  QV_LogCapture log;
+  const int32_t cap = QV_SF_TickSyncMng::MAX_QUEUED_INPUT_COUNT;
+  constexpr int32_t kFlood = 100000;
+  for (int32_t v = 0; v < kFlood; ++v) Input(0, v);
+  EXPECT_EQ(inst->qv_SF_TickSyncMng->QueuedCount(0), static_cast<size_t>(cap));
+  EXPECT_EQ(inst->qv_SF_TickSyncMng->DroppedCount(0), kFlood - cap);
+  // One count line within the second, one close.
+  size_t drop_lines = 0;
+  for (const QV_LogLine& l : log.Lines()) drop_lines += l.text.find("inputs dropped") != std::string::npos;
+  EXPECT_EQ(drop_lines, 1u);
+  EXPECT_TRUE(log.Contains(QV_LogLevel::Error, "disconnected"));
+  EXPECT_EQ(a.disconnects, 1);
+  EXPECT_EQ(b.disconnects, 0);
+  // The other participant's inputs go on into the game, in the very next tick.
+  Input(1, 7);
+  const int32_t t = inst->Tick;
+  RunThrough(t);
+  const auto sent = Sent(b);
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent[0].inputs, (std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {1, 7}}));
+  EXPECT_FALSE(inst->Get_EndInstReturn());
+  EXPECT_EQ(inst->qv_SF_TickSyncMng->DroppedCount(1), 0);
 }
 
 TEST_F(HostGameTest, LastPlayerLeavingEndsTheGame) {

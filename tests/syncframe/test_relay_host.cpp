@@ -21,7 +21,9 @@ class Collect : public QV_RelayListener {
   std::vector<int32_t> statuses;
   QV_SN_ChunkReceiver receiver;
   std::vector<std::unique_ptr<QV_SN_BaseData>> records;
+  int32_t close_reason = -1;
   void OnStatusChanged(int32_t s) override { statuses.push_back(s); }
+  void OnClose(uint8_t reason, const std::string&) override { close_reason = reason; }
   void OnOperationResponse(QV_RelayMessage& r) override {
     auto chunk = std::make_unique<QV_SN_NetChunkHeader>();
     if (r.code != 1 || !chunk->Read_Chunk(r.params[0].bytes)) return;
@@ -88,5 +90,35 @@ TEST(RelayHost, LoginOverTcpStartsTheGameAndALeavingPeerIsRemoved) {
   for (int i = 0; i < 2500 && host.ConnectionCount() != 0; ++i) std::this_thread::sleep_for(2ms);
   EXPECT_EQ(host.ConnectionCount(), 0u);
   EXPECT_TRUE(game->Get_EndInstReturn());  // its only participant left
+  host.Stop();
+}
+
+TEST(RelayHost, AConnectionWithoutALoginInTimeIsClosed) {
+  RoleScope role(true, false);
+  EnsureGlobal();
+  QV_SN_RelayHost host;
+  host.login_timeout = 150ms;
+  ASSERT_TRUE(host.Start("127.0.0.1", 0));
+  Collect idle, player;
+  QV_RelayPeer idle_peer(&idle), player_peer(&player);
+  const std::string at = "127.0.0.1:" + std::to_string(host.Port());
+  ASSERT_TRUE(idle_peer.Connect(at, "idle"));
+  ASSERT_TRUE(player_peer.Connect(at, "player"));
+  ASSERT_TRUE(PumpUntil(player_peer, [&] { return !player.statuses.empty(); }));
+  QV_SN_Data_LoginBase login;
+  login.GamePlayGUID = "timeout-game";
+  login.user_id = "u1";
+  SendRecord(player_peer, login);
+  ASSERT_TRUE(PumpUntil(player_peer, [&] { return !player.records.empty(); }));
+
+  ASSERT_TRUE(PumpUntil(idle_peer, [&] { return idle.close_reason >= 0; }));
+  EXPECT_EQ(idle.close_reason, static_cast<int32_t>(QV_SN_CLOSE_REASON::LoginTimeout));
+  EXPECT_STREQ(QV_SN_CloseReason_Name(static_cast<uint8_t>(QV_SN_CLOSE_REASON::LoginTimeout)), "no login in time");
+  for (int i = 0; i < 2500 && host.ConnectionCount() != 1; ++i) std::this_thread::sleep_for(2ms);
+  EXPECT_EQ(host.ConnectionCount(), 1u);  // the logged-in one stays, however long it plays
+  player_peer.Service();
+  EXPECT_TRUE(player_peer.IsConnected());
+  EXPECT_EQ(player.close_reason, -1);
+  EXPECT_EQ(host.Close_LoginTimeout(std::chrono::steady_clock::now() + 1h), 0u);
   host.Stop();
 }
