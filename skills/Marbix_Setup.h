@@ -1,11 +1,12 @@
 #pragma once
 // One call per role sets up every hook a battle of that role needs, in the one order that works:
-// the skill library (its class factory for the skill acts and effect objects, and the links
-// through which skill tables load and units find their template acts), then the role's engine
-// global, then the balance document, whose skill tables build their template acts through the
-// skill library. A battle without them refuses to start (SF_MarbixLogicFrame::Missing_BattleHooks).
-// A process has one role. Every call is safe to repeat: the skills and the document are set up
-// by the first one only.
+// the pools' error receiver (their hand-out failures go to the engine log), the skill library
+// (its class factory for the skill acts and effect objects, and the links through which skill
+// tables load and units find their template acts), then the role's engine global, then the
+// balance document, whose skill tables build their template acts through the skill library.
+// A battle without them refuses to start (SF_MarbixLogicFrame::Missing_BattleHooks).
+// A process has one role. Every call is safe to repeat: the receiver, the skills and the document
+// are set up by the first one only.
 #include <functional>
 
 class Marbix_Setup {

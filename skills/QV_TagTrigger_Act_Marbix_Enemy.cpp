@@ -9,8 +9,6 @@
 #include "battle/SF_Unit_Enemy.h"
 #include "syncframe/QV_SFW_Global.h"
 
-#include <stdexcept>
-
 // ---- enemy act
 
 void QV_TagTrigger_Act_Marbix_Enemy::OnStart() {
@@ -54,11 +52,14 @@ void QV_TagTrigger_Act_Marbix_Dragon::OnDigest(QV_Digest& d) {
   d.I32(time_ms_timer);
 }
 
-// No guard of their own: a failure reaches the call-by-name runner, which logs it.
+// A missing piece is logged and the function does nothing.
 void QV_TagTrigger_Act_Marbix_Dragon::damage_per_hp(const QV_CallArgs& args) {
   (void)args;
   SF_PlayerStage* player = owner_Marbix ? owner_Marbix->player : nullptr;
-  if (!player || !player->stageGround) throw std::runtime_error("damage_per_hp : no player ground");
+  if (!player || !player->stageGround) {
+    QV_SFW_Global::LogMsg(true, "damage_per_hp : no player ground");
+    return;
+  }
   const QV_SFWU_Float_ByInt per = Get_ArgFloat("arg_per", 0, false);
   _MARBIX_TRIGGER_NOTICE n;
   n.act = this;
@@ -75,9 +76,15 @@ void QV_TagTrigger_Act_Marbix_Dragon::add_mana_per(const QV_CallArgs& args) {
   if (!Percent_Succ_Arg("arg_per_ratio")) return;
   auto* e = dynamic_cast<SF_Unit_Enemy*>(
       Marbix_TriggerMng::Exec_Arg_GetObj(MARBIX_EVENT_ARG::HIT_ENEMY, QV_TagTrigger_Owner_Marbix::Get_FuncArg_dic_arg(args)));
-  if (!e) throw std::runtime_error("add_mana_per : no HIT_ENEMY");
+  if (!e) {
+    QV_SFW_Global::LogMsg(true, "add_mana_per : no HIT_ENEMY");
+    return;
+  }
   SF_PlayerStage* player = owner_Marbix ? owner_Marbix->player : nullptr;
-  if (!player) throw std::runtime_error("add_mana_per : no player");
+  if (!player) {
+    QV_SFW_Global::LogMsg(true, "add_mana_per : no player");
+    return;
+  }
   // The table's reward, not the running copy's; the argument itself is not changed.
   const int32_t reward = e->csv ? e->csv->Reward_Cost : e->csv_inst.Reward_Cost;
   QV_SFWU_Float_ByInt per = Get_ArgFloat("arg_per", 0, false);

@@ -1,8 +1,9 @@
 #pragma once
 // The orb act (class 201): one act of an orb's skill, registered on the orb's trigger owner, with
 // the orb skill functions that the skill tables name in their function rows. Each function takes
-// {calling act, event-argument dictionary}, reads its own arguments from this act and runs under
-// an error guard that logs and stops it.
+// {calling act, event-argument dictionary}, reads its own arguments from this act and, when a
+// piece it needs is missing, logs one error line and stops without writing anything back.
+#include <cstddef>
 #include <string>
 
 #include "battle/QV_TagTrigger_Act_Marbix.h"
@@ -63,17 +64,24 @@ class QV_TagTrigger_Act_Marbix_Orb : public QV_TagTrigger_Act_Marbix {
   void func_hypnosis(const QV_CallArgs& args);
 
  protected:
-  // The pieces every function needs; each throws when its piece is missing, so that the
-  // function's guard logs it and nothing is written back.
-  SF_Unit_Guard* Orb() const;
-  SF_PlayerStage* Player() const;
-  QV_SFWU_RandomBase* Random() const;
-  static Marbix_DicArg* Dic(const QV_CallArgs& args);
-  static SF_Unit_Guard* Other_Orb(const QV_CallArgs& args);
-  static SF_Unit_Enemy* Hit_Enemy(const QV_CallArgs& args);
+  // One function's failure: the first missing piece is logged as "error--->>> <func> : " with its
+  // message (or, for most functions, the module's name); the function then returns.
+  struct Fail {
+    const char* func;
+    bool with_message;
+    bool failed = false;
+    std::nullptr_t operator()(const char* message);
+  };
+  // The pieces every function needs; each reports to f and gives null when its piece is missing.
+  SF_Unit_Guard* Orb(Fail& f) const;
+  SF_PlayerStage* Player(Fail& f) const;
+  QV_SFWU_RandomBase* Random(Fail& f) const;
+  static Marbix_DicArg* Dic(const QV_CallArgs& args, Fail& f);
+  static SF_Unit_Guard* Other_Orb(const QV_CallArgs& args, Fail& f);
+  static SF_Unit_Enemy* Hit_Enemy(const QV_CallArgs& args, Fail& f);
 
  private:
-  void Add_Mana(int32_t n);
-  void Change_Random_Kind(bool grow);
-  void Place_Orb_NoCost(const class Item_have_orb_tbl* have, int32_t level);
+  void Add_Mana(Fail& f, int32_t n);
+  void Change_Random_Kind(Fail& f, bool grow);
+  void Place_Orb_NoCost(Fail& f, const class Item_have_orb_tbl* have, int32_t level);
 };

@@ -3,8 +3,11 @@
 #include "syncframe/QV_Digest.h"
 #include "syncframe/QV_SC_Pool.h"
 #include "syncframe/QV_SC_Pool_Inst.h"
+#include "syncframe/QV_SFW_Global.h"
 
 QV_SC_ErrorReceiver* QV_SC_ErrorReceiver::g = nullptr;
+
+void QV_SC_ErrorReceiver_Log::OnError(int32_t code, const std::string& msg) { QV_SFW_Global::LogMsg(true, msg, code); }
 
 bool QV_SC_BaseObj::Save_Snap() {
   if (!snap) snap = Alloc_Snap();

@@ -84,3 +84,9 @@ class QV_SC_ErrorReceiver {
   }
   virtual void OnError(int32_t code, const std::string& msg) { (void)code; (void)msg; }
 };
+
+// The receiver the battle set-up installs: each failure becomes an error line of the engine log.
+class QV_SC_ErrorReceiver_Log : public QV_SC_ErrorReceiver {
+ public:
+  void OnError(int32_t code, const std::string& msg) override;
+};

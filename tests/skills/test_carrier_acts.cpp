@@ -74,10 +74,8 @@ TEST_F(CarrierActs, AddManaPerWithoutAnEnemyFailsAndChangesNothing) {
   Dragon({{"trigger", {"hit_enemy"}}, {"func", {"add_mana_per"}}, {"arg_per_ratio", {"100"}}, {"arg_per", {"50"}}});
   const int32_t cost = w->p1->cost_cur;
   QV_LogCapture cap;
-  SF_LocalTest_Global::log_info = true;  // the runner's warning line
   w->p1->trigger_owner->Call_Trigger_Arg(ToInt(T::hit_enemy), "", nullptr, {});
-  SF_LocalTest_Global::log_info = false;
-  EXPECT_TRUE(cap.Contains("add_mana_per : no HIT_ENEMY"));
+  EXPECT_TRUE(cap.Contains(QV_LogLevel::Error, "add_mana_per : no HIT_ENEMY"));
   EXPECT_EQ(w->p1->cost_cur, cost);
 }
 
