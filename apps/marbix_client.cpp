@@ -1,14 +1,16 @@
 // The headless battle client: logs in to a host as one roster participant, steps its game on
 // fixed steps of the clock, and plays from a scripted input file or with the automatic player.
-// Prints a progress line at each new wave and every half minute of battle, and the result; can
-// write its per-tick state digests to a file. Exits 0 after a battle that ended, 1 when the
-// connection failed or was lost, 2 on bad arguments, 3 when the host refused the login (or closed
-// the connection before the battle's start record came: "login refused: <reason>"), 4 when the
-// host closed it later ("closed by the host: <reason>").
+// Prints a progress line at each new wave and every half minute of battle, the result (the raw
+// result JSON, which holds e-mail addresses, only with --verbose) and a last line with the tick
+// reached and the rollbacks made; can write its per-tick state digests to a file. Exits 0 after
+// a battle that ended, 1 when the connection failed or was lost or the battle did not end within
+// --max-seconds, 2 on bad arguments, 3 when the host refused the login (or closed the connection
+// before the battle's start record came: "login refused: <reason>"), 4 when the host closed it
+// later ("closed by the host: <reason>").
 //
 //   marbix_client --connect HOST:PORT --game ID --user ID [--ticket-env NAME] [--auto]
 //                 [--auto-max-orbs N] [--script FILE] [--digest-file FILE] [--time-scale X] [--delay MIN-MAX]
-//                 [--max-seconds N] [--quiet]
+//                 [--max-seconds N] [--quiet] [--verbose]
 // The login ticket is read from the environment variable NAME (default MARBIX_TICKET), never from
 // the command line, where other users of the machine could read it.
 #include <algorithm>
@@ -69,7 +71,8 @@ QV_AppOptions Options() {
        {"--time-scale", "X", "1", "battle time per real time, above 0, at most 1000"},
        {"--delay", "MIN-MAX", "none", "deliver every message MIN to MAX ms late"},
        {"--max-seconds", "N", "1800", "give up after N seconds of battle time"},
-       {"--quiet", "", "off", "no progress lines"}});
+       {"--quiet", "", "off", "no progress lines"},
+       {"--verbose", "", "off", "also print the raw result JSON (it holds the players' e-mail addresses)"}});
 }
 
 // "tick kind [a [b]]" per line; kinds: summon, upgrade SLOT, drag ORB [ONTO], giveup. '#' starts a comment.
@@ -167,8 +170,8 @@ int main(int argc, char** argv) {
   if (!opts.Parse(argc, argv)) return opts.Refuse();
   if (opts.Has("--help")) {
     opts.PrintUsage(stdout);
-    std::printf("exit codes: 0 battle ended, 1 cannot connect or connection lost, 2 bad arguments,\n"
-                "  3 login refused (\"login refused: <reason>\"), 4 closed by the host during the battle\n");
+    std::printf("exit codes: 0 battle ended, 1 cannot connect, connection lost or no end within --max-seconds,\n"
+                "  2 bad arguments, 3 login refused (\"login refused: <reason>\"), 4 closed by the host during the battle\n");
     return 0;
   }
   const std::string connect = opts.Get("--connect"), game = opts.Get("--game"), user = opts.Get("--user");
@@ -176,7 +179,7 @@ int main(int argc, char** argv) {
   const std::string digest_file = opts.Get("--digest-file");
   double scale = 1.0;
   long max_seconds = 1800, max_orbs = kSeats;
-  const bool autoplay = opts.Has("--auto"), quiet = opts.Has("--quiet");
+  const bool autoplay = opts.Has("--auto"), quiet = opts.Has("--quiet"), verbose = opts.Has("--verbose");
   QV_RelayDelay delay;
   for (const char* required : {"--connect", "--game", "--user"})
     if (opts.Get(required).empty()) {
@@ -342,7 +345,7 @@ int main(int argc, char** argv) {
   }
 
   const std::string json_text = inst->qv_SN_Data_Inst_Tick_End ? inst->qv_SN_Data_Inst_Tick_End->json_text : "";
-  std::printf("[%s] result %s\n", user.c_str(), json_text.c_str());
+  if (verbose) std::printf("[%s] result %s\n", user.c_str(), json_text.c_str());
   auto* init = dynamic_cast<QV_SN_Data_InstInit_Marbix*>(inst->qv_SN_Data_InstInit.get());
   const _SF_GAME_MODE mode = init ? init->game_MODE : _SF_GAME_MODE::VS;
   const SF_Marbix_PlayResult r = SF_Marbix_PlayResult::Read(json_text, user, mode);
@@ -363,8 +366,10 @@ int main(int argc, char** argv) {
   if (!digest_file.empty()) {
     std::ofstream out(digest_file);
     for (const auto& [tick, d] : digests) out << tick << " " << std::hex << d << std::dec << "\n";
-    std::printf("[%s] digests %zu ticks, rollbacks %d\n", user.c_str(), digests.size(), inst->RollBackCount());
+    std::printf("[%s] digests of %zu ticks written to %s\n", user.c_str(), digests.size(), digest_file.c_str());
   }
+  std::printf("[%s] battle ended at tick %d, rollbacks %d\n", user.c_str(), inst->Tick, inst->RollBackCount());
+  std::fflush(stdout);
   conn->TryDisconnect();
   SF_Marbix_RelayClient::Update();
   return 0;

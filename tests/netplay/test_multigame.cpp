@@ -91,7 +91,7 @@ TEST(MultiGame, EveryGameOnALoadedHostHasItsClientsDigestsTickByTick) {
     for (const std::string u : {"p1", "p2"}) {
       const std::string base = ids[g] + "." + u;
       std::vector<std::string> args{MARBIX_CLIENT, "--connect", "127.0.0.1:" + port, "--game", ids[g], "--user", u,
-                                    "--time-scale", kScale, "--max-seconds", "3000", "--quiet", "--auto",
+                                    "--time-scale", kScale, "--max-seconds", "3000", "--quiet", "--verbose", "--auto",
                                     "--digest-file", (dir / (base + ".digest")).string()};
       if (u == "p2") {
         for (const char* a : {"--auto-max-orbs", "4", "--script"}) args.push_back(a);

@@ -135,7 +135,7 @@ TEST_F(Options, HelpPrintsOneLinePerOptionWithItsDefaultAndExitsZero) {
       {MARBIX_HOST, {"--roster", "--host", "--port", "--time-scale", "--digest-dir", "--verbose"}},
       {MARBIX_CLIENT,
        {"--connect", "--game", "--user", "--ticket-env", "--auto", "--auto-max-orbs", "--script", "--digest-file",
-        "--time-scale", "--delay", "--max-seconds", "--quiet"}},
+        "--time-scale", "--delay", "--max-seconds", "--quiet", "--verbose"}},
   };
   for (const auto& p : programs) {
     SCOPED_TRACE(p.path);

@@ -67,6 +67,7 @@ class Processes : public ::testing::Test {
   // Both clients play the scripted battle; the host's digests and result are theirs. Inputs come
   // every few ticks from both sides until p2 gives up, so that most tick windows carry records
   // with inputs: under late delivery those are what a client has already played past.
+  // p1 prints the raw result JSON (--verbose), p2 only its summary, which holds no e-mail address.
   // Returns each client's rollback count. `before` runs on the started host before the clients.
   std::vector<int> PlayVersus(const std::vector<std::string>& client_extra,
                               const std::function<void(Proc& host)>& before = nullptr) {
@@ -89,6 +90,7 @@ class Processes : public ::testing::Test {
     for (const char* u : {"p1", "p2"}) {
       std::vector<std::string> extra{"--script", (dir / (std::string(u) + ".script")).string(), "--digest-file",
                                      (dir / (std::string(u) + ".digest")).string()};
+      if (std::string(u) == "p1") extra.push_back("--verbose");
       extra.insert(extra.end(), client_extra.begin(), client_extra.end());
       clients.push_back(StartClient(u, std::string("ticket-") + u + "-secret", "127.0.0.1:" + port, extra));
     }
@@ -98,7 +100,6 @@ class Processes : public ::testing::Test {
 
     const auto h = nt::ReadDigests(dir / "digests" / "vs-p.digest");
     EXPECT_GT(h.size(), 150u);  // the give-up comes at tick 150
-    std::string results[2];
     for (int i = 0; i < 2; ++i) {
       const auto c = nt::ReadDigests(dir / (i == 0 ? "p1.digest" : "p2.digest"));
       size_t common = 0;
@@ -109,13 +110,18 @@ class Processes : public ::testing::Test {
         EXPECT_EQ(it->second, d) << "client " << i + 1 << " tick " << tick;
       }
       EXPECT_EQ(common, h.size()) << "client " << i + 1;
-      results[i] = Proc::After(clients[static_cast<size_t>(i)]->Out(), "] result ");
-      EXPECT_FALSE(results[i].empty());
-      const std::string rb = Proc::After(clients[static_cast<size_t>(i)]->Out(), ", rollbacks ");
-      rollbacks.push_back(rb.empty() ? -1 : std::stoi(rb));
+      const std::string out = clients[static_cast<size_t>(i)]->Out();
+      const std::string winner = Proc::After(out, "] winner ");
+      EXPECT_EQ(winner.rfind("p1, waves ", 0), 0u) << out;
+      EXPECT_TRUE(winner.ends_with(i == 0 ? ", own result win" : ", own result loss")) << out;
+      const std::string rb = Proc::After(out, "] battle ended at tick ");
+      const size_t comma = rb.find(", rollbacks ");
+      rollbacks.push_back(comma == std::string::npos ? -1 : std::stoi(rb.substr(comma + 12)));
     }
-    EXPECT_EQ(results[0], results[1]);
-    EXPECT_NE(results[0].find("\"win_user_id\":\"p1\""), std::string::npos) << results[0];
+    const std::string result = Proc::After(clients[0]->Out(), "] result ");
+    EXPECT_NE(result.find("\"win_user_id\":\"p1\""), std::string::npos) << result;
+    EXPECT_EQ(clients[1]->Out().find("] result "), std::string::npos);
+    EXPECT_EQ(clients[1]->Out().find("@example.com"), std::string::npos) << clients[1]->Out();
     EXPECT_EQ(host->Err().find("ticket-p"), std::string::npos);
     return rollbacks;
   }
@@ -250,7 +256,7 @@ TEST_F(Processes, AHostStoppedBySigtermTellsItsClientsAndExitsNonZero) {
 TEST_F(Processes, AKilledClientLeavesTheHostAndTheOtherClientPlayingToTheEnd) {
   auto host = StartHost(true);
   ASSERT_FALSE(port.empty()) << host->Err();
-  auto c1 = StartClient("p1", "ticket-p1-secret", "127.0.0.1:" + port);
+  auto c1 = StartClient("p1", "ticket-p1-secret", "127.0.0.1:" + port, {"--auto", "--verbose"});
   auto c2 = StartClient("p2", "ticket-p2-secret", "127.0.0.1:" + port);
   ASSERT_FALSE(c2->WaitFor("] tick ", 20s).empty()) << c2->Err();
   c2->Signal(SIGKILL);

@@ -390,7 +390,7 @@ TEST_F(BattleBridge, AVersusBattleAgainstAHeadlessClientOnAHostMatchesTheHost) {
   const std::string port = host.WaitFor("listening 127.0.0.1:", std::chrono::seconds(10));
   ASSERT_FALSE(port.empty()) << host.Err();
   nt::Proc other({MARBIX_CLIENT, "--connect", "127.0.0.1:" + port, "--game", "vs-v", "--user", "p2", "--time-scale",
-                  "5", "--script", (dir / "p2.script").string(), "--max-seconds", "600", "--quiet"},
+                  "5", "--script", (dir / "p2.script").string(), "--max-seconds", "600", "--quiet", "--verbose"},
                  dir / "p2.out", {"MARBIX_TICKET=ticket-p2-secret"});
 
   // What the login and the lobby leave behind before the battle scene loads; the scene's set-up
