@@ -304,18 +304,22 @@ void QV_TagTrigger_Act_Marbix_Orb::func_summon(const QV_CallArgs& args) {
   Place_Orb_NoCost(f, &rec, level);
 }
 
+SF_Unit_Guard* QV_TagTrigger_Act_Marbix_Orb::Draw_Own_Orb(Fail& f) {
+  SF_PlayerStage* p = Player(f);
+  if (!p) return nullptr;
+  const std::vector<SF_Unit_Guard*> all = p->slotSet ? p->slotSet->Get_AllOrb(-1) : std::vector<SF_Unit_Guard*>{};
+  if (all.empty()) return nullptr;
+  QV_SFWU_RandomBase* r = Random(f);
+  if (!r) return nullptr;
+  const int32_t i = r->Range(0, static_cast<int32_t>(all.size()));
+  if (i < 0 || static_cast<size_t>(i) >= all.size()) return nullptr;
+  return all[static_cast<size_t>(i)];
+}
+
 void QV_TagTrigger_Act_Marbix_Orb::func_assassin_coper(const QV_CallArgs& args) {
   (void)args;
   Fail f{"func_assassin_coper", false};
-  SF_PlayerStage* p = Player(f);
-  if (!p) return;
-  const std::vector<SF_Unit_Guard*> all = p->slotSet ? p->slotSet->Get_AllOrb(-1) : std::vector<SF_Unit_Guard*>{};
-  if (all.empty()) return;
-  QV_SFWU_RandomBase* r = Random(f);
-  if (!r) return;
-  const int32_t i = r->Range(0, static_cast<int32_t>(all.size()));
-  if (i < 0 || static_cast<size_t>(i) >= all.size()) return;
-  all[static_cast<size_t>(i)]->Add_Fusion_Level(1);
+  if (SF_Unit_Guard* g = Draw_Own_Orb(f)) g->Add_Fusion_Level(1);
 }
 
 // The drawn orb loses a level and leaves the board for good: an orb that kept running on no
@@ -323,16 +327,8 @@ void QV_TagTrigger_Act_Marbix_Orb::func_assassin_coper(const QV_CallArgs& args) 
 void QV_TagTrigger_Act_Marbix_Orb::func_assassin_vs(const QV_CallArgs& args) {
   (void)args;
   Fail f{"func_assassin_vs", false};
-  SF_PlayerStage* p = Player(f);
-  if (!p) return;
-  const std::vector<SF_Unit_Guard*> all = p->slotSet ? p->slotSet->Get_AllOrb(-1) : std::vector<SF_Unit_Guard*>{};
-  if (all.empty()) return;
-  QV_SFWU_RandomBase* r = Random(f);
-  if (!r) return;
-  const int32_t i = r->Range(0, static_cast<int32_t>(all.size()));
-  if (i < 0 || static_cast<size_t>(i) >= all.size()) return;
-  SF_Unit_Guard* g = all[static_cast<size_t>(i)];
-  if (Level(g) <= 0) return;
+  SF_Unit_Guard* g = Draw_Own_Orb(f);
+  if (!g || Level(g) <= 0) return;
   g->Add_Fusion_Level(-1);
   g->RemoveGuard();
 }

@@ -84,4 +84,6 @@ class QV_TagTrigger_Act_Marbix_Orb : public QV_TagTrigger_Act_Marbix {
   void Add_Mana(Fail& f, int32_t n);
   void Change_Random_Kind(Fail& f, bool grow);
   void Place_Orb_NoCost(Fail& f, const class Item_have_orb_tbl* have, int32_t level);
+  // One orb of the own board drawn with the game's random source; null when there is none.
+  SF_Unit_Guard* Draw_Own_Orb(Fail& f);
 };
