@@ -40,8 +40,9 @@ namespace {
 constexpr int kGames = 16;
 constexpr const char* kScale = "10";
 constexpr int kGiveUpTick = 600;
-// A battle may end before the give-up when p1's life runs out (seen at about 350 ticks).
-constexpr size_t kMinTicks = 250;
+// A battle may end before the give-up when p1's life runs out (seen from about 290 ticks: each
+// game has its own seed).
+constexpr size_t kMinTicks = 150;
 
 std::string GameId(int g) {
   char id[16];
@@ -124,6 +125,7 @@ TEST(MultiGame, EveryGameOnALoadedHostHasItsClientsDigestsTickByTick) {
 
   std::ostringstream differing;
   int games_differing = 0;
+  int merges = 0;
   for (int g = 0; g < kGames; ++g) {
     const auto h = nt::ReadDigests(dir / "digests" / (ids[g] + ".digest"));
     EXPECT_GE(h.size(), kMinTicks) << ids[g] << ": host ticks";
@@ -140,20 +142,22 @@ TEST(MultiGame, EveryGameOnALoadedHostHasItsClientsDigestsTickByTick) {
       }
     }
     games_differing += game_differs;
-    // A busy battle: p1 summoned, merged and dealt damage.
+    // A busy battle: p1 summoned and dealt damage; merges are counted over all games, since a
+    // game's own seed can make p1 lose before it merged.
     const nlohmann::json r =
         nlohmann::json::parse(Proc::After(clients[static_cast<size_t>(2 * g)]->Out(), "] result "), nullptr, false);
     bool p1_seen = false;
     if (r.is_object() && r.contains("user_players"))
-      for (const auto& p : r["user_players"])
-        if (p.value("user_id", "") == "p1") {
-          p1_seen = true;
-          EXPECT_GT(p.value("SUMMON_ORB", 0), 3) << ids[g] << ": " << r.dump();
-          EXPECT_GT(p.value("FusionOrb_Normal", 0) + p.value("FusionOrb_Other", 0), 0) << ids[g] << ": " << r.dump();
-          EXPECT_GT(p.value("DAMAGE", 0), 0) << ids[g] << ": " << r.dump();
-        }
+      for (const auto& p : r["user_players"]) {
+        merges += p.value("FusionOrb_Normal", 0) + p.value("FusionOrb_Other", 0);
+        if (p.value("user_id", "") != "p1") continue;
+        p1_seen = true;
+        EXPECT_GT(p.value("SUMMON_ORB", 0), 3) << ids[g] << ": " << r.dump();
+        EXPECT_GT(p.value("DAMAGE", 0), 0) << ids[g] << ": " << r.dump();
+      }
     EXPECT_TRUE(p1_seen) << ids[g] << ": no result for p1";
   }
+  EXPECT_GE(merges, kGames) << "merges over all games";
   EXPECT_EQ(games_differing, 0) << games_differing << " of " << kGames << " games differ from the host:"
                                 << differing.str();
 }
