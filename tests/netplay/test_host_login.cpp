@@ -14,6 +14,7 @@
 #include "battle/SF_Marbix_Records.h"
 #include "engine/QV_Log.h"
 #include "engine/QV_Resources.h"
+#include "in_process_host.h"
 #include "skills/Marbix_Setup.h"
 #include "syncframe/QV_SC_Ids.h"
 #include "syncframe/QV_SFW_Inst.h"
@@ -70,51 +71,14 @@ class TestConn : public QV_SN_ConnectBase {
   }
 };
 
-class HostLogin : public ::testing::Test {
+class HostLogin : public nt::InProcessHost<TestConn> {
  protected:
-  void SetUp() override {
-    Marbix_Setup::Host();
-    saved_host = G::MAIN_HOST;
-    G::MAIN_HOST = true;
-    G::qv_SFW_InstMng = std::make_unique<QV_SFW_InstMng>();
-    G::qv_SFW_InstMng->Make_Workers();  // not started: nothing ticks
-    std::string err;
-    ASSERT_TRUE(roster.LoadText(WithSampleDecks(kRoster), &err)) << err;
-    login.roster = &roster;
-    SF_Marbix_Host_Global::hostLogin = &login;
-  }
-  void TearDown() override {
-    SF_Marbix_Host_Global::hostLogin = nullptr;
-    for (auto& t : G::qv_SFW_InstMng->lt_QV_SFW_InstMng_Thread)
-      for (QV_SFW_Inst* inst : t->ListInst()) inst->Clear_All();
-    G::qv_SFW_InstMng.reset();
-    G::MAIN_HOST = saved_host;
-  }
-  // A connection that sent a login record through the ordinary receive path.
-  TestConn& Login(const std::string& game, const std::string& user, const std::string& ticket) {
-    conns.push_back(std::make_unique<TestConn>());
-    TestConn& c = *conns.back();
-    c.OnAlloc();
-    c.OnStart();
-    QV_SN_Data_Login_Marbix rec;
-    rec.GamePlayGUID = game;
-    rec.user_id = user;
-    rec.token = ticket;
-    QV_SN_ChunkSender s;
-    s.DataToChunk(rec);
-    while (auto ch = s.PopChunk()) c.Recv_Bytes(ch->Bytes().data(), ch->Bytes().size());
-    return c;
-  }
+  void SetUp() override { StartHost(WithSampleDecks(kRoster)); }
   size_t Games() const {
     size_t n = 0;
     for (auto& t : G::qv_SFW_InstMng->lt_QV_SFW_InstMng_Thread) n += t->Count();
     return n;
   }
-
-  SF_Marbix_Roster roster;
-  SF_Marbix_HostLogin login;
-  std::vector<std::unique_ptr<TestConn>> conns;
-  bool saved_host = false;
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "battle/SF_Marbix_HostLogin.h"
 #include "battle/SF_Marbix_Records.h"
 #include "engine/QV_ScaledClock.h"
+#include "in_process_host.h"
 #include "sample_versus_roster.h"
 #include "skills/Marbix_Setup.h"
 #include "syncframe/QV_SFWU_RandomBase.h"
@@ -74,39 +75,11 @@ bool ReadInstStart(const std::vector<uint8_t>& b, InstStart& out) {
   return str(out.major) && str(out.minor);
 }
 
-class InstSeed : public ::testing::Test {
+class InstSeed : public nt::InProcessHost<ByteConn> {
  protected:
-  void SetUp() override {
-    Marbix_Setup::Host();
-    saved_host = G::MAIN_HOST;
-    G::MAIN_HOST = true;
-    G::qv_SFW_InstMng = std::make_unique<QV_SFW_InstMng>();
-    G::qv_SFW_InstMng->Make_Workers();  // not started: nothing ticks
-    std::string err;
-    ASSERT_TRUE(roster.LoadText(nt::SampleVersusRoster(std::vector<std::string>{"seed-1", "seed-2"}), &err)) << err;
-    login.roster = &roster;
-    SF_Marbix_Host_Global::hostLogin = &login;
-  }
-  void TearDown() override {
-    SF_Marbix_Host_Global::hostLogin = nullptr;
-    for (auto& t : G::qv_SFW_InstMng->lt_QV_SFW_InstMng_Thread)
-      for (QV_SFW_Inst* inst : t->ListInst()) inst->Clear_All();
-    G::qv_SFW_InstMng.reset();
-    G::MAIN_HOST = saved_host;
-  }
+  void SetUp() override { StartHost(nt::SampleVersusRoster(std::vector<std::string>{"seed-1", "seed-2"})); }
   ByteConn& Login(const std::string& game, const std::string& user) {
-    conns.push_back(std::make_unique<ByteConn>());
-    ByteConn& c = *conns.back();
-    c.OnAlloc();
-    c.OnStart();
-    QV_SN_Data_Login_Marbix rec;
-    rec.GamePlayGUID = game;
-    rec.user_id = user;
-    rec.token = "ticket-" + user + "-secret";
-    QV_SN_ChunkSender s;
-    s.DataToChunk(rec);
-    while (auto ch = s.PopChunk()) c.Recv_Bytes(ch->Bytes().data(), ch->Bytes().size());
-    return c;
+    return nt::InProcessHost<ByteConn>::Login(game, user, "ticket-" + user + "-secret");
   }
   static InstStart StartOf(const ByteConn& c) {
     InstStart s;
@@ -116,11 +89,6 @@ class InstSeed : public ::testing::Test {
     EXPECT_EQ(n, 1u) << "one instance-start record per participant";
     return s;
   }
-
-  SF_Marbix_Roster roster;
-  SF_Marbix_HostLogin login;
-  std::vector<std::unique_ptr<ByteConn>> conns;
-  bool saved_host = false;
 };
 
 TEST_F(InstSeed, TwoGamesMadeOneAfterTheOtherHaveTheirOwnSeedUnderAScaledClock) {
