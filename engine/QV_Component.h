@@ -21,6 +21,7 @@
 #include "engine/QV_Handle.h"
 #include "engine/QV_Routine.h"
 
+class QV_Collider;
 class QV_GameObject;
 class QV_Transform;
 class QV_Scene;
@@ -43,6 +44,11 @@ class QV_Component : public QV_EngineObject {
   virtual void OnDisable() {}
   virtual void OnApplicationQuit() {}
   virtual void OnDestroy() {}
+  // Contacts of trigger colliders (QV_Physics.h), 3D and 2D, to every component of both objects.
+  virtual void OnTriggerEnter(QV_Collider* other) { (void)other; }
+  virtual void OnTriggerExit(QV_Collider* other) { (void)other; }
+  virtual void OnTriggerEnter2D(QV_Collider* other) { (void)other; }
+  virtual void OnTriggerExit2D(QV_Collider* other) { (void)other; }
 
   QV_GameObject* GetGameObject() const { return owner_; }
   QV_Transform* GetTransform() const;

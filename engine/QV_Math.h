@@ -107,5 +107,27 @@ struct QV_Color {
   constexpr bool operator==(const QV_Color&) const = default;
 };
 
+struct QV_Vec4 {
+  float x = 0, y = 0, z = 0, w = 0;
+
+  constexpr QV_Vec4() = default;
+  constexpr QV_Vec4(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+  constexpr bool operator==(const QV_Vec4&) const = default;
+};
+
+// An axis-aligned rectangle: its lower-left corner and its size.
+struct QV_Rect {
+  float x = 0, y = 0, width = 0, height = 0;
+
+  constexpr QV_Rect() = default;
+  constexpr QV_Rect(float x_, float y_, float w_, float h_) : x(x_), y(y_), width(w_), height(h_) {}
+  constexpr float xMin() const { return x; }
+  constexpr float yMin() const { return y; }
+  constexpr float xMax() const { return x + width; }
+  constexpr float yMax() const { return y + height; }
+  constexpr QV_Vec2 center() const { return {x + width / 2, y + height / 2}; }
+  constexpr bool operator==(const QV_Rect&) const = default;
+};
+
 constexpr float QV_DEG2RAD = 0.017453292519943295f;
 constexpr float QV_RAD2DEG = 57.29577951308232f;

@@ -8,6 +8,7 @@
 
 #include "engine/QV_Component.h"
 #include "engine/QV_Math.h"
+#include "engine/QV_Physics.h"
 
 // A drawn widget with colour (alpha in the colour) and drawing depth; on its own, a picture.
 class QV_Widget_Base : public QV_Component {
@@ -56,14 +57,6 @@ class QV_Widget_Slider : public QV_Component {
 
  private:
   float value_ = 1;
-};
-
-// The touch area of a widget. A widget whose object has a collider can be touched only while
-// that collider is enabled.
-class QV_Collider : public QV_Component {
- public:
-  QV_Vec3 size = QV_Vec3::One();
-  QV_CLONE(QV_Collider)
 };
 
 // Whether a widget component can be touched now: enabled, active, and its collider (if any) on.

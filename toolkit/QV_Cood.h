@@ -10,4 +10,8 @@ class QV_Cood {
   // negative when tar lies clockwise of src in the x-y plane; about Y when src.z * tar.x -
   // src.x * tar.z < 0; about any other axis it is never negative.
   static float GetAngle(QV_Vec3 src_dir, QV_Vec3 tar_dir, _XYZ axis);
+
+  // ---- Turning, random points, rectangles, splines and float helpers (QV_Cood.cpp)
+
+  // ---- Collider-based points and radii (QV_Cood_Space.cpp)
 };

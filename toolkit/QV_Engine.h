@@ -63,6 +63,13 @@ class QV_Engine {
     return v;
   }
 
+  // ---- Children lookups, text to numbers and lists, files, random picks and resources
+  //      (QV_Engine_Text.cpp, QV_Engine_Files.cpp, QV_Engine_Random.cpp)
+
+  // ---- Renderers, materials, animation (QV_Engine_Render.cpp)
+
+  // ---- Layers, ray tests and camera checks (QV_Engine_Space.cpp)
+
  private:
   // An index in [0, n) from the shared source; n must be above 0.
   static size_t Index(size_t n);

@@ -18,4 +18,8 @@ class QV_Widget {
   // The panel starts at render queue `rq` and draws at depth `rq` (every caller passes `dp`
   // equal to `rq`). Nothing for no panel.
   static void Panel_SetRenderQ_Depth(QV_Widget_Panel* panel, int rq, int dp);
+
+  // ---- Tweens, widgets, colours, sizes and labels (QV_Widget.cpp)
+
+  // ---- UI root, UI camera, input switch and coordinate conversions (QV_Widget_Space.cpp)
 };
