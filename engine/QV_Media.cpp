@@ -16,6 +16,8 @@ std::vector<QV_MediaEvent>& events() {
 // Still running at `elapsed` seconds into something `length` long (the moment it starts counts).
 bool Running(double elapsed, double length) { return elapsed <= 0 || elapsed < length; }
 
+bool EndsByItself(QV_WrapMode m) { return m == QV_WrapMode::Default || m == QV_WrapMode::Once; }
+
 }  // namespace
 
 void QV_MediaLog::Record(const QV_Component& c, std::string kind, std::string action, std::string name) {
@@ -121,8 +123,8 @@ void QV_Animation::Advance() const {
   double now = QV_Time::Time();
   while (!current_.empty()) {
     auto it = std::find_if(states.begin(), states.end(), [&](const QV_AnimState& s) { return s.name == current_; });
-    if (it == states.end() || it->speed == 0) return;
-    double length = it->length / std::fabs(it->speed);
+    if (it == states.end() || it->speed == 0 || !EndsByItself(it->clip.wrapMode)) return;
+    double length = it->length() / std::fabs(it->speed);
     if (Running(now - started_, length)) return;
     if (queue_.empty()) {
       current_.clear();

@@ -88,13 +88,38 @@ class QV_ParticleSystem : public QV_MediaComponent {
   bool playing_ = false;
 };
 
-struct QV_AnimState {
-  std::string name;
+// How a clip goes on at its end: Default and Once stop, Loop and PingPong repeat, ClampForever
+// holds its last pose; only the first two end a play by themselves.
+enum class QV_WrapMode { Default = 0, Once = 1, Loop = 2, PingPong = 4, ClampForever = 8 };
+
+struct QV_AnimationClip {
+  std::string name;  // empty: no clip
   float length = 0;  // seconds at speed 1
-  float speed = 1;
+  QV_WrapMode wrapMode = QV_WrapMode::Default;
+  bool IsSet() const { return !name.empty(); }
+  bool operator==(const QV_AnimationClip&) const = default;
 };
 
-// Clips played by name; a queued play starts when the current clip ends.
+// A clip on an animation under a state name, with the state's own speed and layer.
+struct QV_AnimState {
+  std::string name;
+  QV_AnimationClip clip;
+  float speed = 1;
+  int layer = 0;
+
+  QV_AnimState() = default;
+  // A state of a clip of that name and length.
+  QV_AnimState(std::string state_name, float clip_length, float state_speed = 1)
+      : name(state_name), clip{std::move(state_name), clip_length}, speed(state_speed) {}
+  // A state named after its clip.
+  explicit QV_AnimState(QV_AnimationClip c, float state_speed = 1) : name(c.name), clip(std::move(c)), speed(state_speed) {}
+
+  // Seconds at speed 1: the clip's length.
+  float length() const { return clip.length; }
+};
+
+// Clips played by name; a queued play starts when the current clip ends (a clip that repeats or
+// holds never ends by itself).
 class QV_Animation : public QV_MediaComponent {
  public:
   std::vector<QV_AnimState> states;

@@ -7,6 +7,7 @@
 #include "engine/QV_GameObject.h"
 #include "engine/QV_MainLoop.h"
 #include "engine/QV_Media.h"
+#include "engine/QV_Render.h"
 #include "engine/QV_Widgets.h"
 
 double QV_Tween::Now() const { return ignoreTimeScale ? QV_Time::UnscaledTime() : QV_Time::Time(); }
@@ -65,6 +66,16 @@ void QV_TweenAlpha::OnApply(float f) {
     w->SetAlpha(a);
   else if (auto* p = GetComponent<QV_Widget_Panel>())
     p->alpha = a;
+}
+
+void QV_TweenColor::OnApply(float f) {
+  value_ = QV_Color(from.r + (to.r - from.r) * f, from.g + (to.g - from.g) * f, from.b + (to.b - from.b) * f,
+                    from.a + (to.a - from.a) * f);
+  if (auto* w = GetComponent<QV_Widget_Base>()) {
+    w->color = value_;
+  } else if (auto* rd = GetComponent<QV_Renderer>()) {
+    if (QV_Material* m = rd->material()) m->SetColor("_Color", value_);
+  }
 }
 
 void QV_TweenVolume::OnApply(float f) {

@@ -81,6 +81,23 @@ class QV_TweenAlpha : public QV_Tween {
   void OnApply(float f) override;
 };
 
+// Colour of the drawn widget on its object or, when there is none, the "_Color" of its
+// renderer's own material (the renderer gets its copy at the first apply).
+class QV_TweenColor : public QV_Tween {
+ public:
+  QV_Color from = QV_Color::White(), to = QV_Color::White();
+  QV_CLONE(QV_TweenColor)
+
+  // The colour at the factor last applied.
+  QV_Color Value() const { return value_; }
+
+ protected:
+  void OnApply(float f) override;
+
+ private:
+  QV_Color value_;
+};
+
 // Volume of the audio source on its object.
 class QV_TweenVolume : public QV_Tween {
  public:

@@ -1,7 +1,7 @@
 #pragma once
 // The engine's scene layer: math, objects and components with checked handles, transforms, the
 // scene and its templates, the main loop with its clock, timed routines and injected input,
-// recording stand-ins for media, tweens, UI widgets and stored settings.
+// recording stand-ins for media, renderers and materials, tweens, UI widgets and stored settings.
 #include "engine/QV_Component.h"
 #include "engine/QV_GameObject.h"
 #include "engine/QV_Handle.h"
@@ -9,6 +9,7 @@
 #include "engine/QV_MainLoop.h"
 #include "engine/QV_Math.h"
 #include "engine/QV_Media.h"
+#include "engine/QV_Render.h"
 #include "engine/QV_Routine.h"
 #include "engine/QV_Scene.h"
 #include "engine/QV_Settings.h"
