@@ -1,7 +1,6 @@
 #include "toolkit/QV_Engine.h"
 
 #include <cstdint>
-#include <fstream>
 #include <limits>
 
 #include "engine/QV_GameObject.h"
@@ -65,6 +64,30 @@ void QV_Engine::Active_Child(QV_Transform* tr, int c) {
     if (QV_GameObject* o = children[i].Get()) o->SetActive(static_cast<int64_t>(i) < c);
 }
 
+QV_Transform* QV_Engine::FindChild_All(QV_Transform* tr, std::string_view str) {
+  if (!tr) return nullptr;
+  if (QV_Transform* hit = tr->Find(str)) return hit;
+  for (size_t i = 0; i < tr->ChildCount(); ++i)
+    if (QV_Transform* hit = FindChild_All(tr->GetChild(i), str)) return hit;
+  return nullptr;
+}
+
+void QV_Engine::GameObj_OneSetActive(const std::vector<QV_GameObject*>& go_ar, std::string_view go_name) {
+  // By handle, as in Active_Child.
+  std::vector<QV_Handle<QV_GameObject>> objs(go_ar.begin(), go_ar.end());
+  for (const auto& h : objs)
+    if (QV_GameObject* o = h.Get()) o->SetActive(o->name == go_name);
+}
+
+void QV_Engine::Child_OneSetActive(QV_GameObject* go_parent, std::string_view go_name) {
+  if (!go_parent) return;
+  QV_Transform* tr = go_parent->GetTransform();
+  std::vector<QV_GameObject*> children;
+  children.reserve(tr->ChildCount());
+  for (size_t i = 0; i < tr->ChildCount(); ++i) children.push_back(tr->GetChild(i)->GetGameObject());
+  GameObj_OneSetActive(children, go_name);
+}
+
 namespace {
 
 bool IsEmptyArg(const QV_CallArg& arg) {
@@ -87,31 +110,6 @@ bool QV_Engine::SendMsg(QV_GameObject* obj, std::string_view func, const QV_Call
 
 bool QV_Engine::SendMsg(QV_Component* mono, std::string_view func, const QV_CallArg& arg, bool debug) {
   return SendMsg(mono ? mono->GetGameObject() : nullptr, func, arg, debug);
-}
-
-std::string QV_Engine::GetAppPathFile(const std::string& filename, bool asset_folder) {
-  (void)asset_folder;
-  std::string path = QV_DataFolder::Path() + "/" + filename;
-  QV_Log::Info("and_Path : " + path);
-  return path;
-}
-
-bool QV_Engine::FileCreate_WriteLine(const std::string& filename, const std::string& text, bool new_create) {
-  const std::string path = GetAppPathFile(filename);
-  if (new_create) QV_Log::Info(" FileCreate_WriteList :  " + path);
-  std::ofstream out(path, new_create ? (std::ios::binary | std::ios::trunc) : (std::ios::binary | std::ios::app));
-  if (!out) {
-    QV_Log::Error("Error!!!!!!! FileCreate_WriteList : " + path);
-    return false;
-  }
-  out << text << '\n';
-  out.close();
-  // A full disk shows only here; the caller must not believe the line was kept.
-  if (!out) {
-    QV_Log::Error("Error!!!!!!! FileCreate_WriteList : " + path);
-    return false;
-  }
-  return true;
 }
 
 size_t QV_Engine::Index(size_t n) {
