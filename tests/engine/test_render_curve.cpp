@@ -221,7 +221,7 @@ TEST(Tweens, ColourEndsOnItsTargetOnTheWidgetOrTheRenderersOwnMaterial) {
   EXPECT_EQ(shared.GetColor("_Color"), red);
 }
 
-TEST(Animation, StatesCarryTheirClipAndRepeatingClipsDoNotEnd) {
+TEST(AnimationClips, StatesCarryTheirClipAndRepeatingClipsDoNotEnd) {
   QV_MainLoop loop;
   QV_GameObject* o = loop.Scene().CreateObject("hero");
   auto* ani = o->AddComponent<QV_Animation>();
