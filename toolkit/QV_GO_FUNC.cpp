@@ -2,42 +2,47 @@
 
 #include "toolkit/QV_Engine.h"
 
-void _QV_GO_FUNC::KeepArg(QV_CallArg arg) {
-  arg_obj = std::move(arg);
-  arg_ref_ = nullptr;
-  if (auto* p = std::get_if<QV_Object*>(&arg_obj))
-    if (auto* e = dynamic_cast<QV_EngineObject*>(*p)) arg_ref_ = e;
+QV_KeptArg::QV_KeptArg(QV_CallArg arg) : arg_(std::move(arg)) {
+  if (auto* p = std::get_if<QV_Object*>(&arg_))
+    if (auto* e = dynamic_cast<QV_EngineObject*>(*p)) ref_ = e;
+}
+
+QV_CallArg QV_KeptArg::Get() const {
+  if (ref_.Id().gen != 0) return static_cast<QV_Object*>(ref_.Get());
+  return arg_;
+}
+
+bool QV_KeptArg::IsSet() const {
+  if (std::holds_alternative<std::monostate>(arg_)) return false;
+  auto* p = std::get_if<QV_Object*>(&arg_);
+  return !(p && *p == nullptr);
 }
 
 void _QV_GO_FUNC::Set(QV_GameObject* g, std::string f, QV_CallArg arg) {
   go = g;
   mono = nullptr;
   func = std::move(f);
-  KeepArg(std::move(arg));
+  arg_obj = std::move(arg);
 }
 
 void _QV_GO_FUNC::SetMono(QV_Component* m, std::string f, QV_CallArg arg) {
   mono = m;
   go = nullptr;
   func = std::move(f);
-  KeepArg(std::move(arg));
+  arg_obj = std::move(arg);
 }
 
 void _QV_GO_FUNC::Init() {
   go = nullptr;
   mono = nullptr;
   func.clear();
-  KeepArg({});
+  arg_obj = {};
 }
 
+bool _QV_GO_FUNC::IsEq(const _QV_GO_FUNC& other) const { return go == other.go && func == other.func; }
+
 void _QV_GO_FUNC::Func(const QV_CallArg& arg) const {
-  QV_CallArg pass = arg;
-  auto* obj = std::get_if<QV_Object*>(&arg_obj);
-  const bool fixed = !std::holds_alternative<std::monostate>(arg_obj) && !(obj && *obj == nullptr);
-  if (fixed) {
-    pass = arg_obj;
-    if (arg_ref_.Id().gen != 0 && !arg_ref_.Get()) pass = static_cast<QV_Object*>(nullptr);
-  }
+  const QV_CallArg pass = arg_obj.IsSet() ? arg_obj.Get() : arg;
   if (go.Id().gen != 0)
     QV_Engine::SendMsg(go.Get(), func, pass, degug);
   else if (mono.Id().gen != 0)
