@@ -48,6 +48,16 @@ QV_GameObject* QV_ResPoolSys::Inst_Obj(std::string_view path, bool dont_des) {
   return copy;
 }
 
+void QV_ResPoolSys::Unload(std::string_view path) {
+  QV_ResPoolSys* sys = g.Get();
+  if (!sys || !sys->dic_ResObj.contains(path)) QV_Log::Error("Error!!! QV_ResPoolSys.Unload : " + std::string(path));
+}
+
+std::map<std::string, _RES_POOL_OBJ, std::less<>>* QV_ResPoolSys::GetDic() {
+  QV_ResPoolSys* sys = g.Get();
+  return sys ? &sys->dic_ResObj : nullptr;
+}
+
 void QV_ResPoolSys::Init_Scene() {
   if (QV_ResPoolSys* sys = g.Get()) sys->Init_Scene_Prc();
 }

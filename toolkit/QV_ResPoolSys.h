@@ -42,9 +42,18 @@ class QV_ResPoolSys : public QV_Singleton_Mono {
   // missing or is not an engine object.
   static QV_GameObject* Inst_Obj(std::string_view str_res_full_path, bool dont_des);
 
+  // Frees what a cached resource holds in memory; the entry stays, and stays usable. This engine
+  // holds nothing beyond what the scene owns (files are read when used, templates belong to the
+  // scene), so nothing is freed. A path not cached, or no registered instance, is logged.
+  static void Unload(std::string_view str_res_full_path);
+
   // Drops every entry not kept across scenes (on the registered instance).
   static void Init_Scene();
   void Init_Scene_Prc();
+  // Drops every entry, kept ones too.
+  void Clear_All() { dic_ResObj.clear(); }
+  // The cache of the registered instance, or nullptr while there is none.
+  static std::map<std::string, _RES_POOL_OBJ, std::less<>>* GetDic();
 
  protected:
   QV_Singleton_Mono* OnGetStatic() override;

@@ -76,6 +76,27 @@ TEST_F(ResPool, MissingResourcesAreLoggedAndGiveNone) {
   EXPECT_TRUE(log.Contains(QV_LogLevel::Error, "Error!!! QV_ResPoolSys.GetResObj_PathName : HitEff/eff_hit_fire"));
 }
 
+TEST_F(ResPool, UnloadKeepsTheEntryAndClearAllDropsKeptOnesToo) {
+  EXPECT_EQ(QV_ResPoolSys::GetDic(), &sys_->dic_ResObj);
+  QV_ResPoolSys::GetResObj_PathName("HitEff/eff_hit_fire", true);
+  QV_ResPoolSys::GetResObj_PathName("-SyncFrameFile/client_config", false);
+
+  QV_LogCapture log;
+  QV_ResPoolSys::Unload("HitEff/eff_hit_fire");
+  QV_ResPoolSys::Unload("-SyncFrameFile/client_config");
+  EXPECT_EQ(log.Count(QV_LogLevel::Error), 0u);
+  EXPECT_EQ(QV_ResPoolSys::GetResObj_PathName("HitEff/eff_hit_fire", true).GetGameObject(), hit_);
+  EXPECT_TRUE(QV_ResPoolSys::GetResObj_PathName("-SyncFrameFile/client_config", false).IsSet());
+  QV_ResPoolSys::Unload("HitEff/never_loaded");
+  EXPECT_TRUE(log.Contains(QV_LogLevel::Error, "HitEff/never_loaded"));
+
+  sys_->Clear_All();
+  EXPECT_TRUE(sys_->dic_ResObj.empty());
+
+  scene_->DestroyImmediate(sys_->GetGameObject());
+  EXPECT_EQ(QV_ResPoolSys::GetDic(), nullptr);
+}
+
 TEST_F(ResPool, CopiesBearTheResourceName) {
   QV_GameObject* c = QV_ResPoolSys::Inst_Obj("HitEff/eff_hit_fire", false);
   ASSERT_NE(c, nullptr);
