@@ -1,0 +1,120 @@
+#include "local_backend.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "engine/QV_Resources.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr char kReady[] = "backend listening ";
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+bool LocalBackend::NodeFound() {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "");
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    if (!dir.empty() && access((fs::path(dir) / "node").c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+fs::path LocalBackend::Dir() { return fs::path(QV_Resources::Root()).parent_path() / "tests" / "peers" / "backend"; }
+
+std::string LocalBackend::SamplePassword(const std::string& email) {
+  const auto seed = nlohmann::json::parse(ReadFile(Dir() / "seed.json"), nullptr, false);
+  if (!seed.is_object() || !seed.contains("accounts")) return {};
+  for (const auto& a : seed["accounts"]) {
+    if (a.value("email", "") == email) return a.value("password", "");
+  }
+  return {};
+}
+
+LocalBackend::LocalBackend(const fs::path& data_dir) : log_(data_dir / "backend.log") {
+  fs::create_directories(data_dir);
+  // Everything the child needs is made before fork: after it only exec-safe calls run.
+  const std::vector<std::string> args = {"node", Dir().string(), "--port", "0", "--host", "127.0.0.1",
+                                         "--data", data_dir.string()};
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  int pipe_fds[2];
+  if (pipe2(pipe_fds, O_CLOEXEC) != 0) return;
+  const int err = open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  pid_ = fork();
+  if (pid_ == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);  // a crashed test leaves no backend behind
+    dup2(pipe_fds[1], 1);
+    if (err >= 0) dup2(err, 2);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  close(pipe_fds[1]);
+  if (err >= 0) close(err);
+  out_ = pipe_fds[0];
+  if (pid_ < 0) return;
+
+  std::string line;
+  const auto end = std::chrono::steady_clock::now() + 15s;
+  while (line.find('\n') == std::string::npos) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    if (left <= 0ms) return;
+    pollfd p{out_, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+    char buf[256];
+    const ssize_t n = read(out_, buf, sizeof buf);
+    if (n <= 0) return;  // it ended without saying where it listens
+    line.append(buf, static_cast<size_t>(n));
+  }
+  line.resize(line.find('\n'));
+  if (line.rfind(kReady, 0) == 0) base_ = line.substr(sizeof kReady - 1);
+}
+
+LocalBackend::~LocalBackend() { Stop(); }
+
+int LocalBackend::Stop() {
+  int code = -1;
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    int st = 0;
+    pid_t r = 0;
+    while ((r = waitpid(pid_, &st, WNOHANG)) == 0 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(5ms);
+    if (r == pid_) {
+      code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    } else {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &st, 0);
+    }
+    pid_ = -1;
+  }
+  if (out_ >= 0) close(out_);
+  out_ = -1;
+  base_.clear();
+  return code;
+}
+
+std::string LocalBackend::Log() const { return ReadFile(log_); }
