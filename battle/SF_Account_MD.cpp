@@ -8,7 +8,7 @@
 #include "battle/QV_SFW_Inst_Marbix.h"
 #include "battle/SF_MarbixLogicFrame.h"
 #include "data/CSV_Kestrow.h"
-#include "data/Local_Inventory.h"
+#include "data/Local_Inventory_Items.h"
 #include "data/MD_CSV_SFBase.h"
 #include "syncframe/QV_SDF_Stream.h"
 #include "syncframe/QV_SFWU_RandomBase.h"

@@ -4,7 +4,7 @@
 #include <exception>
 #include <limits>
 
-#include "data/Local_Inventory.h"
+#include "data/Local_Inventory_Items.h"
 #include "engine/QV_Log.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "battle_test_support.h"
-#include "data/Local_Inventory.h"
+#include "data/Local_Inventory_Items.h"
 #include "engine/QV_Log.h"
 #include "syncframe/QV_SDF_Stream.h"
 

@@ -3,10 +3,10 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "data/Account_MD.h"
 #include "data/MD_CSV.h"
-#include "data/MD_TemplateInit.h"
 #include "data/QV_CSV_Read.h"
+#include "data/client/Account_MD.h"
+#include "data/client/MD_TemplateInit.h"
 #include "engine/QV_Resources.h"
 #include "syncframe/QV_SDF_Stream.h"
 #include "syncframe/QV_SFW_Global.h"

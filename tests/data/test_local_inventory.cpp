@@ -11,9 +11,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "data/Account_MD.h"
-#include "data/Local_Inventory.h"
 #include "data/MD_CSV.h"
+#include "data/client/Account_MD.h"
+#include "data/client/Local_Inventory.h"
 #include "data_test_support.h"
 #include "engine/QV_Clock.h"
 #include "engine/QV_Log.h"

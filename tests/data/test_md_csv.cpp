@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "data/Local_Inventory.h"
+#include "data/Local_Inventory_Items.h"
 #include "data/MD_CSV.h"
-#include "data/MD_TemplateInit.h"
+#include "data/client/MD_TemplateInit.h"
 #include "data_test_support.h"
 #include "engine/QV_Log.h"
 #include "engine/QV_Resources.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/MD_CSV.h"
-#include "data/MD_TemplateInit.h"
+#include "data/client/MD_TemplateInit.h"
 #include "engine/QV_Log.h"
 #include "local_http_server.h"
 #include "net/QV_WWW.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data/Local_Inventory.h"
+#include "data/client/Local_Inventory.h"
 #include "engine/QV_Component.h"
 #include "engine/QV_Log.h"
 

@@ -1,4 +1,4 @@
-#include "data/Account_MD.h"
+#include "data/client/Account_MD.h"
 
 #include <cstdio>
 

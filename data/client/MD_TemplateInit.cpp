@@ -1,4 +1,4 @@
-#include "data/MD_TemplateInit.h"
+#include "data/client/MD_TemplateInit.h"
 
 #include <optional>
 #include <utility>
