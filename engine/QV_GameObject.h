@@ -15,6 +15,8 @@ class QV_GameObject final : public QV_EngineObject {
  public:
   std::string name;
   std::string tag = "Untagged";
+  // 0..31 (QV_Layers in QV_Physics.h); an object on another value is in no layer mask.
+  int layer = 0;
 
   QV_GameObject(const QV_GameObject&) = delete;
   QV_GameObject& operator=(const QV_GameObject&) = delete;

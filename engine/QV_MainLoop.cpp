@@ -4,6 +4,7 @@
 
 #include "engine/QV_Clock.h"
 #include "engine/QV_Log.h"
+#include "engine/QV_Physics.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ void QV_MainLoop::Step(double seconds) {
     scene_.CollectLive(scratch_);
     for (QV_Component* c : scratch_)
       if (c->IsActiveAndEnabled()) c->FixedUpdate();
+    QV_Physics::StepContacts(scene_);
     in_fixed_ = false;
   }
   scene_.RunPendingStarts();

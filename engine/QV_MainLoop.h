@@ -5,8 +5,8 @@
 //      injected input is applied;
 //   2. Start for components that are enabled but not started;
 //   3. as many fixed steps as the scaled time allows (fixed delta 0.02 s unless set), each
-//      running Start for newcomers and then FixedUpdate; inside a step DeltaTime() is the fixed
-//      delta and Time() the fixed time;
+//      running Start for newcomers, then FixedUpdate, then the trigger contacts (QV_Physics);
+//      inside a step DeltaTime() is the fixed delta and Time() the fixed time;
 //   4. Start for newcomers, then Update of every enabled, started component in hierarchy order;
 //   5. timed routines and invokes that are due;
 //   6. the end of the frame: due destroys, a requested scene load, freeing.

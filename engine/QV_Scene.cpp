@@ -165,6 +165,7 @@ bool QV_Scene::SetParent(QV_Transform* t, QV_Transform* parent, bool world_stays
 QV_GameObject* QV_Scene::CloneTree(const QV_GameObject& src, bool is_template, QV_CloneMap& map) {
   QV_GameObject* o = NewObject(src.name, is_template);
   o->tag = src.tag;
+  o->layer = src.layer;
   o->active_ = src.active_;
   QV_Transform* st = src.GetTransform();
   QV_Transform* dt = o->GetTransform();
