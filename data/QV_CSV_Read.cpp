@@ -8,11 +8,8 @@
 #include "engine/QV_Resources.h"
 #include "syncframe/QV_SDF_Stream.h"
 #include "syncframe/QV_SFW_Global.h"
-#include "toolkit/QV_Engine.h"
 
 std::unique_ptr<QV_CSV_Read::Source> QV_CSV_Read::sr_csv;
-std::unique_ptr<std::ofstream> QV_CSV_Write::sw;
-std::string QV_CSV_Write::strLine;
 
 namespace {
 
@@ -262,55 +259,4 @@ std::vector<float> QV_CSV_Common::Read_1Dim_String_1_Float(std::string_view str)
   std::vector<float> out;
   for (const auto& s : Read_1Dim_String_1(str)) out.push_back(TryParseFloat(s));
   return out;
-}
-
-bool QV_CSV_Write::CreateCSV(const std::string& file_name) {
-  CloseCSV();
-  const std::string path = QV_Engine::GetAppPathFile(file_name);
-  auto out = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
-  if (!*out) {
-    QV_Log::Error("QV_CSV_Write.CreateCSV : cannot create : " + path);
-    return false;
-  }
-  sw = std::move(out);
-  strLine.clear();
-  return true;
-}
-
-void QV_CSV_Write::Add_Column(int32_t val) { strLine += std::to_string(val) + ","; }
-
-void QV_CSV_Write::Add_Column(float val) {
-  char buf[64];
-  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, val);
-  strLine.append(buf, ec == std::errc() ? p : buf);
-  strLine += ",";
-}
-
-void QV_CSV_Write::Add_Column(const std::string& val) {
-  std::string text = val;
-  if (text.find('"') != std::string::npos) {
-    QV_Log::Error("QV_CSV_Write.Add_Column : a double quote cannot be written and is dropped : " + val);
-    text = RemoveChars(val, "\"");
-  }
-  strLine += "\"" + text + "\",";
-}
-
-bool QV_CSV_Write::WriteLine() {
-  std::string line = std::move(strLine);
-  strLine.clear();
-  if (!sw) {
-    QV_Log::Error("QV_CSV_Write.WriteLine : no file is open");
-    return false;
-  }
-  *sw << line << '\n';
-  if (!*sw) {
-    QV_Log::Error("QV_CSV_Write.WriteLine : write failed");
-    return false;
-  }
-  return true;
-}
-
-void QV_CSV_Write::CloseCSV() {
-  if (sw) sw->close();
-  sw.reset();
 }

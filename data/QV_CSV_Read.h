@@ -1,8 +1,8 @@
 #pragma once
-// The CSV text format: the one open CSV source of the process and its record reader, the cell
-// parsers, and the line writer.
+// The CSV text format: the one open CSV source of the process and its record reader, and the
+// cell parsers. The line writer, which writes into the client's data folder, is
+// data/client/QV_CSV_Write.h.
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,23 +70,4 @@ class QV_CSV_Common {
   static std::vector<std::string> Read_1Dim_String_1(std::string_view str);
   static std::vector<int32_t> Read_1Dim_String_1_INT(std::string_view str);
   static std::vector<float> Read_1Dim_String_1_Float(std::string_view str);
-};
-
-// Builds CSV lines into a file of the data folder.
-class QV_CSV_Write {
- public:
-  static std::unique_ptr<std::ofstream> sw;
-  static std::string strLine;
-
-  // Creates or overwrites the file and makes it the current target; true when made.
-  static bool CreateCSV(const std::string& file_name);
-  static void Add_Column(int32_t val);
-  static void Add_Column(float val);
-  // Quoted. The format has no escape for a double quote, so one inside the text is dropped
-  // (with an error line) rather than left to break the rows that follow.
-  static void Add_Column(const std::string& val);
-  static void Add_Column(const char* val) { Add_Column(std::string(val ? val : "")); }
-  // Writes the built line and clears it; false (logged) without a target or on a write error.
-  static bool WriteLine();
-  static void CloseCSV();
 };

@@ -9,6 +9,7 @@
 #include "data/CSVReader.h"
 #include "data/QV_CSV_BasePage.h"
 #include "data/QV_CSV_Read.h"
+#include "data/client/QV_CSV_Write.h"
 #include "data_test_support.h"
 #include "engine/QV_Log.h"
 #include "engine/QV_Resources.h"
