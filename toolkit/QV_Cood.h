@@ -4,6 +4,8 @@
 
 #include "engine/QV_Math.h"
 
+class QV_BoxCollider;
+class QV_SphereCollider;
 class QV_Transform;
 
 enum class _XYZ { NONE = 0, X = 1, Y = 2, Z = 3 };
@@ -54,4 +56,20 @@ class QV_Cood {
   static bool EqFloat(float a, float b, float len);
 
   // ---- Collider-based points and radii (QV_Cood_Space.cpp)
+
+  // A random offset within half the box's size on each axis (its centre offset is not used):
+  // the offset itself with `only_bound`, else turned and moved by the collider transform's local
+  // placement (`local_pos`) or world placement. Zero for no collider.
+  static QV_Vec3 Random_BoxBound(QV_BoxCollider* bc, bool local_pos, bool only_bound);
+  // The collider transform's world position plus Random_SphereBound(radius x local scale x, min).
+  // Zero for no collider.
+  static QV_Vec3 Random_SphereBound(QV_SphereCollider* sp, float min);
+  // Radius x the world (lossy) scale's x; 0 for no collider.
+  static float SphereColl_Radius(QV_SphereCollider* sp);
+  // Radius x the local scale's x; 0 for no collider.
+  static float SphereBound_Radius(QV_SphereCollider* sp);
+  // Clamps each coordinate to [-size, +size] of the box's size on that axis, in the collider
+  // transform's local space (`pos_w` taken there and the result brought back), or as given with
+  // `noTransWorld`. `pos_w` unchanged for no collider.
+  static QV_Vec3 FitIn_BoxBound(QV_BoxCollider* bc, QV_Vec3 pos_w, bool noTransWorld);
 };
