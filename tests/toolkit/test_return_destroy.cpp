@@ -140,4 +140,32 @@ TEST_F(ReturnDestroy, ContactReturnsItsOwnObjectToThePool) {
   EXPECT_FALSE(other->IsDestroyed());
 }
 
+TEST_F(ReturnDestroy, RealTriggerContactsReturnTheObject) {
+  UsePools();
+  QV_Scene& scene = loop_.Scene();
+  QV_GameObject* wall = scene.CreateObject("wall");
+  wall->AddComponent<QV_BoxCollider>()->isTrigger = true;
+  QV_GameObject* wall2d = scene.CreateObject("wall2d");
+  wall2d->AddComponent<QV_BoxCollider2D>()->isTrigger = true;
+
+  QV_GameObject* bullet = scene.CreateObject("bullet");
+  bullet->GetTransform()->SetPosition({5, 0, 0});
+  bullet->AddComponent<QV_SphereCollider>();
+  bullet->AddComponent<QV_ReturnDestroy_Coll>();
+  QV_GameObject* bullet2d = scene.CreateObject("bullet2d");
+  bullet2d->GetTransform()->SetPosition({0, 5, 0});
+  bullet2d->AddComponent<QV_CircleCollider2D>();
+  bullet2d->AddComponent<QV_ReturnDestroy_Coll>();
+  pools_.pooled = {bullet, bullet2d};
+
+  loop_.Step(0.02);
+  EXPECT_TRUE(pools_.returned.empty());
+  bullet->GetTransform()->SetPosition({0, 0, 0});
+  bullet2d->GetTransform()->SetPosition({0, 0, 0});
+  loop_.Step(0.02);
+  ASSERT_EQ(pools_.returned.size(), 2u);
+  EXPECT_EQ(std::set<QV_GameObject*>(pools_.returned.begin(), pools_.returned.end()),
+            (std::set<QV_GameObject*>{bullet, bullet2d}));
+}
+
 }  // namespace
