@@ -1,12 +1,18 @@
 #pragma once
 // The client toolkit: engine helpers (children, particles, calls by name, data-folder files,
-// random picks), widget and tween helpers, geometry, callbacks as data, singletons, the resource
-// pool, sound, and the pooled-object base through which the toolkit reaches the view pools.
+// random picks, layers, ray tests and camera checks), widget and tween helpers, UI-root
+// coordinates, the 2D design space, built-in UI helpers, geometry, callbacks as data,
+// static calls by class name and the app-wide value store, singletons, the resource pool, the
+// timed return, sound, and the pooled-object base through which the toolkit reaches the view pools.
 #include "toolkit/QVGoPoolObj.h"
 #include "toolkit/QVSound.h"
+#include "toolkit/QV_2DRoot.h"
+#include "toolkit/QV_Canvas.h"
 #include "toolkit/QV_Cood.h"
 #include "toolkit/QV_Engine.h"
 #include "toolkit/QV_GO_FUNC.h"
+#include "toolkit/QV_GlobalCall.h"
 #include "toolkit/QV_ResPoolSys.h"
+#include "toolkit/QV_ReturnDestroy.h"
 #include "toolkit/QV_Singleton_Mono.h"
 #include "toolkit/QV_Widget.h"
