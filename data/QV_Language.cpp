@@ -1,9 +1,13 @@
 #include "data/QV_Language.h"
 
+#include <algorithm>
 #include <functional>
+#include <optional>
+#include <string_view>
 
 #include "data/QV_CSV_BasePage.h"
 #include "data/QV_CSV_Read.h"
+#include "engine/QV_Localization.h"
 #include "engine/QV_Log.h"
 
 namespace {
@@ -80,4 +84,31 @@ std::string QV_Language::Str(const std::string& part, int32_t id, const std::str
 void QV_Language::Str_Exist(std::string& ref_str, const std::string& part, int32_t id, const std::string& word) {
   std::string s = Str(part, id, word, false);
   if (!s.empty()) ref_str = std::move(s);
+}
+
+void QV_Language::Install_Localization(std::vector<std::string> languages) {
+  std::vector<std::string> names = languages;
+  QV_Localization::SetSource(std::move(languages), [names](std::string_view term, std::string_view language)
+                                                       -> std::optional<std::string> {
+    const auto col = std::find(names.begin(), names.end(), language);
+    if (col == names.end()) return std::nullopt;
+    _QV_LANG_TAG_ID tag;
+    const size_t a = term.find('/');
+    const size_t b = a == std::string_view::npos ? a : term.find('/', a + 1);
+    if (a == std::string_view::npos) {
+      tag.word = std::string(term);
+    } else if (b == std::string_view::npos) {
+      tag.part = std::string(term.substr(0, a));
+      tag.word = std::string(term.substr(a + 1));
+    } else {
+      tag.part = std::string(term.substr(0, a));
+      tag.ID = QV_CSV_Common::TryParseInt(term.substr(a + 1, b - a - 1));
+      tag.word = std::string(term.substr(b + 1));
+    }
+    const auto it = dic_Data.find(tag);
+    if (it == dic_Data.end()) return std::nullopt;
+    const auto i = static_cast<size_t>(col - names.begin());
+    if (i >= it->second.size() || it->second[i].empty()) return std::nullopt;
+    return it->second[i];
+  });
 }

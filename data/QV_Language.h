@@ -61,4 +61,9 @@ class QV_Language {
   static std::string Str(const std::string& word) { return Str("", 0, word, false); }
   // Sets ref_str to the tag's text only when there is one.
   static void Str_Exist(std::string& ref_str, const std::string& part, int32_t id, const std::string& word);
+
+  // Makes this table the engine's term source (QV_Localization): `languages` name the text
+  // columns in order. A term names a tag as "word", "part/word" or "part/id/word"; a missing tag
+  // or an empty text has no translation. The lookup does not read select_Lang.
+  static void Install_Localization(std::vector<std::string> languages);
 };
