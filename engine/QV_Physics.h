@@ -100,6 +100,7 @@ class QV_Collider : public QV_Component {
   bool isTrigger = false;
   QV_CLONE(QV_Collider)
 
+  // Count the live colliders (a subclass that overrides them calls these).
   void OnEnable() override;
   void OnDisable() override;
 
