@@ -1,13 +1,16 @@
 #pragma once
-// The client toolkit: engine helpers (children, particles, calls by name, data-folder files,
-// random picks, layers, ray tests and camera checks), widget and tween helpers, UI-root
-// coordinates, the 2D design space, built-in UI helpers, geometry, callbacks as data,
-// static calls by class name and the app-wide value store, singletons, the resource pool, the
-// timed return, sound, and the pooled-object base through which the toolkit reaches the view pools.
+// The client toolkit: engine helpers (children, particles, renderers and materials, animation
+// clips, calls by name, data-folder files, tolerant number parsing and bracket lists, weighted
+// and plain random picks, layers, ray tests and camera checks), widget and tween helpers, UI-root
+// coordinates, the 2D design space, built-in UI helpers, geometry, generic containers (fixed
+// object pool, keyed lists, key/value list, weighted list), callbacks as data, static calls by
+// class name and the app-wide value store, singletons, the resource pool, the timed return,
+// sound, and the pooled-object base through which the toolkit reaches the view pools.
 #include "toolkit/QVGoPoolObj.h"
 #include "toolkit/QVSound.h"
 #include "toolkit/QV_2DRoot.h"
 #include "toolkit/QV_Canvas.h"
+#include "toolkit/QV_Containers.h"
 #include "toolkit/QV_Cood.h"
 #include "toolkit/QV_Engine.h"
 #include "toolkit/QV_GO_FUNC.h"
