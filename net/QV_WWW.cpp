@@ -6,7 +6,9 @@
 #include <mutex>
 
 #include "data/MD_CSV.h"
+#include "engine/QV_GameObject.h"
 #include "engine/QV_Log.h"
+#include "engine/QV_Scene.h"
 
 namespace {
 
@@ -190,3 +192,71 @@ std::optional<std::string> QV_WWW::HttpGet(const std::string& url) {
 }
 
 void QV_WWW::Install_HttpGet() { MD_CSV::HttpGet = &QV_WWW::HttpGet; }
+
+// --- downloads for receivers ---
+
+QV_Handle<QV_WWW> QV_WWW::g;
+QV_Handle<QV_StaticCoroutine> QV_StaticCoroutine::mInstance;
+
+void QV_WWW::OpenUrl(std::string url, QV_GameObject* recv_go, std::string recv_func) {
+  QV_WWW* w = g.Get();
+  if (!w) {
+    QV_Log::Error("QV_WWW.OpenUrl : no QV_WWW : " + url);
+    return;
+  }
+  w->StartRoutine(CO_OpenUrl(std::move(url), recv_go, std::move(recv_func)), "CO_OpenUrl");
+}
+
+QV_Routine QV_WWW::CO_OpenUrl(std::string url, QV_Handle<QV_GameObject> recv_go, std::string recv_func) {
+  auto req = QV_HttpRequest::Make(QV_HttpMethod::GET, std::move(url));
+  www = req;
+  req->Send();  // a request that cannot start is done at once
+  while (req->State() == QV_HttpState::Processing) co_await QV_Wait::NextFrame();
+  if (QV_GameObject* o = recv_go.Get()) o->SendMessage(recv_func);
+}
+
+QV_StaticCoroutine* QV_StaticCoroutine::instance() {
+  if (QV_StaticCoroutine* r = mInstance.Get()) return r;
+  QV_Scene* s = QV_Scene::Current();
+  if (!s) return nullptr;
+  if (QV_StaticCoroutine* r = s->FindObjectOfType<QV_StaticCoroutine>()) {
+    mInstance = r;
+    return r;
+  }
+  QV_GameObject* o = s->CreateObject("StaticCoroutine");
+  auto* r = o->AddComponent<QV_StaticCoroutine>();
+  mInstance = r;
+  return r;
+}
+
+void QV_StaticCoroutine::Awake() {
+  if (!mInstance) mInstance = this;
+}
+
+QV_RoutineId QV_StaticCoroutine::DoCoroutine(QV_Routine routine) {
+  QV_StaticCoroutine* r = instance();
+  if (!r) {
+    QV_Log::Error("QV_StaticCoroutine.DoCoroutine : no scene");
+    return 0;
+  }
+  return r->StartRoutine(std::move(routine), "DoCoroutine");
+}
+
+void QV_StaticCoroutine::WebDown(std::string url, QV_GameObject* recv, std::string func) {
+  QV_Log::Info("WebDown : " + url);
+  auto req = QV_HttpRequest::Make(QV_HttpMethod::GET, std::move(url));
+  DoCoroutine(CO_WebDown(std::move(req), recv, std::move(func)));
+}
+
+QV_Routine QV_StaticCoroutine::CO_WebDown(std::shared_ptr<QV_HttpRequest> req, QV_Handle<QV_GameObject> recv,
+                                          std::string func) {
+  www = req;
+  req->Send();  // a request that cannot start is done at once
+  while (req->State() == QV_HttpState::Processing) co_await QV_Wait::NextFrame();
+  const std::string error = req->ErrorText();
+  if (!error.empty()) {
+    QV_Log::Error("WebDown : " + req->Url() + " : " + error);
+    if (QV_GameObject* o = recv.Get()) o->SendMessage("OnError_Web", QV_CallArg(error));
+  }
+  if (QV_GameObject* o = recv.Get()) o->SendMessage(func, QV_CallArg(static_cast<QV_Object*>(req.get())));
+}

@@ -1,5 +1,7 @@
 #pragma once
-// Network services: the web-service account state and the logged-in user's record, and the
-// blocking text GET.
+// Network services: the web-service account state with its reply check, the logged-in user's
+// record, the frame-polled HTTP(S) request object, the blocking text GET and the downloads for
+// receivers.
 #include "net/MarbixSF_Account.h"
+#include "net/QV_Http.h"
 #include "net/QV_WWW.h"
