@@ -110,7 +110,12 @@ bool QVGoPoolName::ReturnInst(QV_GameObject* obj) {
   if (!h) return false;
   obj->SetActive(false);
   QVGoPoolObj* po = h ? obj->GetComponent<QVGoPoolObj>() : nullptr;
-  if (!po || !po->m_bUse) return false;
+  if (!po) return false;
+  if (!po->m_bUse) {
+    // Returned twice (or never handed out): queueing it again would hand one copy out twice.
+    QV_Log::Error("ReturnInst error : not in use : " + obj->name);
+    return false;
+  }
   QVGoPoolMng* mng = po->m_cPoolMsg.Get();
   if (!mng) mng = Find_Mng_Obj(obj->name);
   if (!mng) {

@@ -212,9 +212,13 @@ TEST_F(Pools, ReturnsThatArePlainlyWrongAreRefused) {
   QVPool::Init_PoolObj(t);
   QV_GameObject* a = QVPool::GetNewInst("fx");
 
-  // Twice: the second finds it free and is not queued again.
+  // Twice: the second finds it free, says so and is not queued again.
   EXPECT_TRUE(QVPool::ReturnInst(a));
-  EXPECT_FALSE(QVPool::ReturnInst(a));
+  {
+    QV_LogCapture twice;
+    EXPECT_FALSE(QVPool::ReturnInst(a));
+    EXPECT_TRUE(twice.Contains(QV_LogLevel::Error, "ReturnInst error : not in use : " + a->name));
+  }
   EXPECT_EQ(FreeUIDs("fx"), (std::vector<int>{1, 0}));
 
   // An object without the pool component is left alone.
