@@ -417,6 +417,33 @@ void QV_Scene::LoadScene(std::string name) {
     DoLoadScene(name);
 }
 
+std::shared_ptr<const QV_AsyncOperation> QV_Scene::LoadSceneAsync(std::string name) {
+  if (!builders_.contains(name)) {
+    QV_Log::Error("LoadSceneAsync : no scene named " + name);
+    return nullptr;
+  }
+  async_loads_.push_back({std::move(name), 0, std::make_shared<QV_AsyncOperation>()});
+  return async_loads_.back().op;
+}
+
+void QV_Scene::StepAsyncLoads() {
+  for (size_t i = 0; i < async_loads_.size();) {
+    AsyncLoad& a = async_loads_[i];
+    if (a.frames < kAsyncLoadFrames) {
+      ++a.frames;
+      // The share first, so the last loading frame reports exactly 0.9.
+      a.op->progress = 0.9f * (static_cast<float>(a.frames) / static_cast<float>(kAsyncLoadFrames));
+      ++i;
+      continue;
+    }
+    // Loaded: the switch below, as for LoadScene.
+    load_request_ = a.name;
+    a.op->progress = 1;
+    a.op->isDone = true;
+    async_loads_.erase(async_loads_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
 void QV_Scene::DoLoadScene(const std::string& name) {
   auto it = builders_.find(name);
   if (it == builders_.end()) return;
@@ -437,6 +464,7 @@ void QV_Scene::EndFrame() {
       ++i;
     }
   }
+  StepAsyncLoads();
   if (!load_request_.empty()) {
     std::string name = std::move(load_request_);
     load_request_.clear();

@@ -19,6 +19,13 @@
 
 class QV_MainLoop;
 
+// An asynchronous scene load as engines report it: `progress` climbs to 0.9 while the scene
+// loads, then the scene switches and `isDone` is set with progress 1.
+struct QV_AsyncOperation {
+  float progress = 0;
+  bool isDone = false;
+};
+
 class QV_Scene {
  public:
   QV_Scene();
@@ -78,6 +85,11 @@ class QV_Scene {
   void RegisterScene(std::string name, std::function<void(QV_Scene&)> build);
   void LoadScene(std::string name);
   const std::string& ActiveSceneName() const { return active_scene_; }
+  // LoadScene spread over frames: each end of frame adds 0.9 / kAsyncLoadFrames to the progress;
+  // at the end of the frame after it reached 0.9 the scene switches as LoadScene does. nullptr
+  // (logged) for an unknown name.
+  static constexpr int kAsyncLoadFrames = 3;
+  std::shared_ptr<const QV_AsyncOperation> LoadSceneAsync(std::string name);
 
   // End of a frame: due destroys, a requested scene load, then the memory of destroyed objects is
   // freed. The main loop calls it; a scene used without a loop calls it itself.
@@ -107,6 +119,7 @@ class QV_Scene {
   // Awake components of objects active in the hierarchy.
   void CollectAwake(std::vector<QV_Handle<QV_Component>>& out) const;
   void DoLoadScene(const std::string& name);
+  void StepAsyncLoads();
 
   struct PendingDestroy {
     QV_Handle<QV_GameObject> obj;
@@ -127,4 +140,10 @@ class QV_Scene {
   std::map<std::string, std::function<void(QV_Scene&)>, std::less<>> builders_;
   std::string active_scene_;
   std::string load_request_;
+  struct AsyncLoad {
+    std::string name;
+    int frames;
+    std::shared_ptr<QV_AsyncOperation> op;
+  };
+  std::vector<AsyncLoad> async_loads_;
 };
