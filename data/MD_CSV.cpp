@@ -149,6 +149,12 @@ CSV_ENEMY_OBJ* MD_CSV::Find_CSV_ENEMY_OBJ_Template(const std::string& name) {
   return nullptr;
 }
 
+CSV_ENEMY_OBJ* MD_CSV::Find_CSV_ENEMY_OBJ_Prefab(const std::string& prefab) {
+  if (auto* row = FindTemplate<CSV_ENEMY_OBJ>(CSV_ENEMY_OBJ_PAGE, prefab)) return row;
+  QV_Log::Error("Find_CSV_ENEMY_OBJ_Prefab : " + prefab);
+  return nullptr;
+}
+
 CSV_RES_PROPTYPE_OBJ* MD_CSV::Find_CSV_RES_PROPTYPE_OBJ(_ORB_PROP_TYPE t) {
   return CSV_RES_PROPTYPE_PAGE.Find_Str_As<CSV_RES_PROPTYPE_OBJ>(std::string(SF_EnumName(t)));
 }

@@ -78,6 +78,8 @@ class MD_CSV {
   // The first row, in entry order, whose Template is name; none with an error line.
   static CSV_BEADS_OBJ* Find_CSV_BEADS_OBJ_Template(const std::string& name);
   static CSV_ENEMY_OBJ* Find_CSV_ENEMY_OBJ_Template(const std::string& name);
+  // The same lookup under the single-play scene's name for the column, with its own error line.
+  static CSV_ENEMY_OBJ* Find_CSV_ENEMY_OBJ_Prefab(const std::string& prefab);
   static CSV_RES_PROPTYPE_OBJ* Find_CSV_RES_PROPTYPE_OBJ(_ORB_PROP_TYPE t);
   static CSV_EMBLEM_OBJ* Find_CSV_EMBLEM_OBJ(int32_t id);
   static CSV_EMBLEM_REQ_EXP_OBJ* Find_CSV_EMBLEM_REQ_EXP_OBJ(int32_t id);

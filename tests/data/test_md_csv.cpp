@@ -105,6 +105,9 @@ TEST(TableManager, Lookups) {
   EXPECT_EQ(MD_CSV::Find_CSV_BEADS_OBJ_Template("Unit_Guard"), nullptr);
   EXPECT_TRUE(log.Contains(QV_LogLevel::Error, "Find_CSV_ENEMY_OBJ_Template : Unit_Enemy_Ghost"));
   EXPECT_TRUE(log.Contains(QV_LogLevel::Error, "Find_CSV_BEADS_OBJ_Template : Unit_Guard"));
+  EXPECT_EQ(MD_CSV::Find_CSV_ENEMY_OBJ_Prefab("Unit_Enemy_Boss"), MD_CSV::Find_CSV_ENEMY_OBJ_Template("Unit_Enemy_Boss"));
+  EXPECT_EQ(MD_CSV::Find_CSV_ENEMY_OBJ_Prefab("Unit_Enemy_Ghost"), nullptr);
+  EXPECT_TRUE(log.Contains(QV_LogLevel::Error, "Find_CSV_ENEMY_OBJ_Prefab : Unit_Enemy_Ghost"));
 
   EXPECT_EQ(MD_CSV::Find_CSV_RES_PROPTYPE_OBJ(_ORB_PROP_TYPE::TREE)->OverlayName, "Overlay_Tree");
   EXPECT_EQ(MD_CSV::Find_CSV_RES_PROPTYPE_OBJ(_ORB_PROP_TYPE::ICE), nullptr);
