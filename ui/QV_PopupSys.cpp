@@ -1,5 +1,6 @@
 #include "ui/QV_PopupSys.h"
 
+#include "engine/QV_Application.h"
 #include "engine/QV_GameObject.h"
 #include "engine/QV_Log.h"
 #include "toolkit/QV_Widget.h"
@@ -9,7 +10,8 @@ QV_Handle<QV_PopupSys> QV_PopupSys::g;
 const QV_CallTable& QV_PopupObj::CallTable() {
   static const QV_CallTable t = QV_CallTable(&QV_Component::CallTable())
                                     .Method("OnEnd_Tween_Open", &QV_PopupObj::OnEnd_Tween_Open)
-                                    .Method("OnEnd_Tween_Close", &QV_PopupObj::OnEnd_Tween_Close);
+                                    .Method("OnEnd_Tween_Close", &QV_PopupObj::OnEnd_Tween_Close)
+                                    .Method("Close_Self", &QV_PopupObj::Close_Self);
   return t;
 }
 
@@ -47,6 +49,23 @@ void QV_PopupObj::OnEnd_Tween_Close() { QV_PopupSys::OnEnd_CloseAni(this); }
 void QV_PopupObj::OnClose_End_Sys() {
   OnClose_End();
   if (QV_GameObject* o = GetGameObject()) o->SetActive(false);
+}
+
+void QV_PopupObj::Close_Self() {
+  using L = QV_PopupClose_Link;
+  if (L::isDuplicated && L::isDuplicated()) {
+    if (L::closeMatchSocket) L::closeMatchSocket();
+    QV_Application::Quit();
+  } else if (L::isDifferentVersion && L::isDifferentVersion()) {
+    if (L::web_site_addr.empty())
+      QV_Log::Error("Close_Self : no web site address for the download guide");
+    else
+      QV_Application::OpenURL(L::web_site_addr + "auth/register/download_guide_step");
+    QV_PopupSys::ClosePopup_All();
+    QV_Application::Quit();
+  } else {
+    QV_PopupSys::ClosePopup();
+  }
 }
 
 const QV_CallTable& QV_PopupSys::CallTable() {

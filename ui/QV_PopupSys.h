@@ -4,6 +4,7 @@
 // frame, only while no popup is animating, so requests from one frame never overlap a tween.
 // Each opened popup draws above the one below it, with the dark back plane under the top one.
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,16 @@
 #include "engine/QV_Tween.h"
 #include "engine/QV_Widgets.h"
 #include "ui/QV_QueueFunc.h"
+
+// What Close_Self needs from the layers above this folder (the account state's two flags, the
+// matchmaking socket) and the game's web site address, a client setting ending with its
+// separator. The layer that owns each installs it; an unset flag reads false.
+struct QV_PopupClose_Link {
+  static inline std::function<bool()> isDuplicated;
+  static inline std::function<bool()> isDifferentVersion;
+  static inline std::function<void()> closeMatchSocket;
+  static inline std::string web_site_addr;
+};
 
 class QV_PopupObj : public QV_Component {
  public:
@@ -35,7 +46,13 @@ class QV_PopupObj : public QV_Component {
   void OnEnd_Tween_Close();
   // OnClose_End, then the popup is hidden.
   void OnClose_End_Sys();
+  // Bound to close buttons. A duplicated login closes the matchmaking socket and quits; an
+  // outdated client opens the download guide, closes every popup and quits; otherwise the top
+  // popup is closed (queued).
+  void Close_Self();
 };
+
+using DlgFunc_PopupSys = std::function<void()>;
 
 class QV_PopupSys : public QV_Component {
  public:
@@ -46,7 +63,7 @@ class QV_PopupSys : public QV_Component {
   int renderQ_depth_step = 100;
   std::vector<QV_Handle<QV_PopupObj>> lt_QV_PopupObj;  // the open stack, bottom first
   QV_QueueFunc queueFunc;
-  std::function<void()> func_popupOpen;  // run at the start of every open request
+  DlgFunc_PopupSys func_popupOpen;  // run at the start of every open request
   QV_CLONE(QV_PopupSys)
 
   // Runs the open hook, finds the popup of that name among the system's children and queues

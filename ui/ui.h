@@ -1,4 +1,8 @@
 #pragma once
-// Screens and popups: the popup system (open and close by name, one queued request per frame).
+// Screens and popups: the popup system (open and close by name, one queued request per frame),
+// the message box, the loading panel that changes scenes, and the shared widgets built by code.
+#include "ui/QVDefaultMsgBox.h"
 #include "ui/QV_PopupSys.h"
 #include "ui/QV_QueueFunc.h"
+#include "ui/QV_UI_Dress.h"
+#include "ui/QV_Widget_LoadScene.h"

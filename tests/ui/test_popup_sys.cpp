@@ -1,13 +1,16 @@
 // The popup system: requests by name queued and run one per frame while nothing animates,
-// render queues stacked per open popup, the back plane under the top one, closing one or all.
+// render queues stacked per open popup, the back plane under the top one, closing one or all;
+// the close rules of a duplicated login and an outdated client; the message box.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/QV_Application.h"
 #include "engine/QV_Log.h"
 #include "engine/QV_MainLoop.h"
-#include "ui/QV_PopupSys.h"
+#include "ui/QV_UI_Dress.h"
 
 namespace {
 
@@ -200,6 +203,151 @@ TEST_F(Popups, APopupDestroyedWhileQueuedIsNotOpened) {
   loop_.Step(0.05);
   EXPECT_EQ(QV_PopupSys::GetOpenedCount(), 1);
   EXPECT_TRUE(page_->GetGameObject()->IsActiveSelf());
+}
+
+// The shared popups as every screen builds them, with the close rules' links reset.
+class DressedPopups : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QV_Application::ClearRecord();
+    loop_ = std::make_unique<QV_MainLoop>();
+    sys_ = Dress_PopupSys(loop_->Scene());
+  }
+  void TearDown() override {
+    QV_PopupClose_Link::isDuplicated = nullptr;
+    QV_PopupClose_Link::isDifferentVersion = nullptr;
+    QV_PopupClose_Link::closeMatchSocket = nullptr;
+    QV_PopupClose_Link::web_site_addr.clear();
+    QV_Application::ClearRecord();
+  }
+
+  QV_GameObject* Obj(const std::string& path) const { return QV_PopupSys::Get_Find(path); }
+  bool Shown(const std::string& path) const { return Obj(path)->IsActiveSelf(); }
+  bool Click(const std::string& path) const { return Obj(path)->GetComponent<QV_Widget_Button>()->Click(); }
+  std::string Text(const std::string& path) const { return Obj(path)->GetComponent<QV_Widget_Label>()->text; }
+  std::vector<std::string> Queued() const {
+    std::vector<std::string> out;
+    for (const auto& u : sys_->queueFunc.lt_QV_QUEUE_FUNC_UNIT) out.push_back(u.go_func.func);
+    return out;
+  }
+  void Open(const std::string& name) {
+    QV_PopupSys::OpenPopup(name);
+    loop_->Step(0.05);
+  }
+
+  std::unique_ptr<QV_MainLoop> loop_;
+  QV_PopupSys* sys_ = nullptr;
+};
+
+// Receives the message box's buttons by name.
+class Answers : public QV_Component {
+ public:
+  QV_CALL_TABLE()
+  QV_CLONE(Answers)
+  int yes = 0, no = 0;
+  void OnYes() { ++yes; }
+  void OnNo() { ++no; }
+};
+
+const QV_CallTable& Answers::CallTable() {
+  static const QV_CallTable t =
+      QV_CallTable(&QV_Component::CallTable()).Method("OnYes", &Answers::OnYes).Method("OnNo", &Answers::OnNo);
+  return t;
+}
+
+TEST_F(DressedPopups, ALowerPopupsCloseButtonClosesTheTopOne) {
+  Open("PanelPopup_Error");
+  PanelPopup_NoticeMsg::Popup_Msg_1("Notice", "Saved.");
+  loop_->Step(0.05);
+  ASSERT_EQ(QV_PopupSys::GetOpenedCount(), 2);
+  EXPECT_EQ(sys_->panel_Black->startingRenderQueue, 3600);
+
+  Obj("PanelPopup_Error")->GetComponent<QV_PopupObj>()->Close_Self();
+  loop_->Step(0.05);
+  EXPECT_FALSE(Shown("QVDefaultMsgBox"));
+  EXPECT_TRUE(Shown("PanelPopup_Error"));
+  EXPECT_EQ(sys_->panel_Black->startingRenderQueue, 3500);
+}
+
+TEST_F(DressedPopups, MessageBoxWithOneButton) {
+  // The notice: its only button says OK and closes the box; the title is shown nowhere.
+  PanelPopup_NoticeMsg::Popup_Msg_1("Title", "Saved.");
+  EXPECT_EQ(Text("QVDefaultMsgBox/Label_Msg"), "Saved.");  // filled before it opens
+  loop_->Step(0.05);
+  EXPECT_TRUE(Shown("QVDefaultMsgBox/Group_0"));
+  EXPECT_FALSE(Shown("QVDefaultMsgBox/Group_1"));
+  EXPECT_EQ(Text("QVDefaultMsgBox/Group_0/BT_0/Label"), "OK");
+  ASSERT_TRUE(Click("QVDefaultMsgBox/Group_0/BT_0"));
+  loop_->Step(0.05);
+  EXPECT_FALSE(Shown("QVDefaultMsgBox"));
+  EXPECT_EQ(QV_PopupSys::GetOpenedCount(), 0);
+
+  // With a receiver the button calls it and leaves the box open.
+  auto* answers = loop_->Scene().CreateObject("Answers")->AddComponent<Answers>();
+  QVDefaultMsgBox::Set_BT_1("Retry?", "Again", answers->GetGameObject(), "OnYes");
+  loop_->Step(0.05);
+  ASSERT_TRUE(Click("QVDefaultMsgBox/Group_0/BT_0"));
+  loop_->Step(0.05);
+  EXPECT_EQ(answers->yes, 1);
+  EXPECT_TRUE(Shown("QVDefaultMsgBox"));
+}
+
+TEST_F(DressedPopups, MessageBoxWithTwoButtons) {
+  auto* answers = loop_->Scene().CreateObject("Answers")->AddComponent<Answers>();
+  QVDefaultMsgBox::Set_BT_2("Leave the match?", "Yes", answers->GetGameObject(), "OnYes", "No", nullptr, "OnNo");
+  loop_->Step(0.05);
+  EXPECT_EQ(Text("QVDefaultMsgBox/Label_Msg"), "Leave the match?");
+  EXPECT_FALSE(Shown("QVDefaultMsgBox/Group_0"));
+  EXPECT_TRUE(Shown("QVDefaultMsgBox/Group_1"));
+  EXPECT_EQ(Text("QVDefaultMsgBox/Group_1/BT_0/Label"), "Yes");
+  EXPECT_EQ(Text("QVDefaultMsgBox/Group_1/BT_1/Label"), "No");
+  ASSERT_TRUE(Click("QVDefaultMsgBox/Group_1/BT_0"));
+  loop_->Step(0.05);
+  EXPECT_EQ(answers->yes, 1);
+  EXPECT_TRUE(Shown("QVDefaultMsgBox"));
+  // The second button has no receiver: it closes the box instead of calling OnNo.
+  ASSERT_TRUE(Click("QVDefaultMsgBox/Group_1/BT_1"));
+  loop_->Step(0.05);
+  EXPECT_EQ(answers->no, 0);
+  EXPECT_FALSE(Shown("QVDefaultMsgBox"));
+}
+
+// Closing the error popup: a duplicated login closes the matchmaking socket and quits; an
+// outdated client opens the download guide, closes everything and quits; else the top closes.
+TEST_F(DressedPopups, CloseSelfRules) {
+  struct Case {
+    bool duplicated, outdated;
+    int socket_closes, quits;
+    std::vector<std::string> urls, queued;
+    int open_after;  // once the queue has run
+  };
+  const Case cases[] = {
+      {false, false, 0, 0, {}, {"Q_ClosePopup"}, 0},
+      {true, false, 1, 1, {}, {}, 1},
+      {true, true, 1, 1, {}, {}, 1},  // the duplicated login is checked first
+      {false, true, 0, 1, {"http://127.0.0.1:8080/auth/register/download_guide_step"}, {"Q_ClosePopup_All"}, 0},
+  };
+  QV_PopupClose_Link::web_site_addr = "http://127.0.0.1:8080/";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "duplicated " << c.duplicated << " outdated " << c.outdated);
+    QV_Application::ClearRecord();
+    loop_.reset();  // a quit ends its loop: each case gets a new one
+    loop_ = std::make_unique<QV_MainLoop>();
+    sys_ = Dress_PopupSys(loop_->Scene());
+    int socket_closes = 0;
+    QV_PopupClose_Link::isDuplicated = [&] { return c.duplicated; };
+    QV_PopupClose_Link::isDifferentVersion = [&] { return c.outdated; };
+    QV_PopupClose_Link::closeMatchSocket = [&] { ++socket_closes; };
+    Open("PanelPopup_Error");
+    ASSERT_TRUE(Click("PanelPopup_Error/closeBT"));
+    EXPECT_EQ(Queued(), c.queued);
+    EXPECT_EQ(socket_closes, c.socket_closes);
+    EXPECT_EQ(QV_Application::QuitCount(), c.quits);
+    EXPECT_EQ(loop_->IsQuitting(), c.quits > 0);
+    EXPECT_EQ(QV_Application::OpenedURLs(), c.urls);
+    while (!sys_->queueFunc.lt_QV_QUEUE_FUNC_UNIT.empty()) sys_->queueFunc.Call_Next();
+    EXPECT_EQ(QV_PopupSys::GetOpenedCount(), c.open_after);
+  }
 }
 
 }  // namespace
