@@ -10,6 +10,7 @@
 #include "engine/QV_Log.h"
 #include "engine/QV_MainLoop.h"
 #include "engine/QV_Scene.h"
+#include "net/MarbixSF_Account.h"
 #include "toolkit/QVSound.h"
 #include "toolkit/QV_ResPoolSys.h"
 #include "ui/QV_PopupSys.h"
@@ -141,6 +142,7 @@ void Marbix_Link_SFObj_Mono::Load_Config_Json() {
     return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
   };
   _Config_Json_File::http_addr_front = text_of("http_addr_front");
+  MarbixSF_Account::http_addr_front = _Config_Json_File::http_addr_front;
   _Config_Json_File::http_addr_match = text_of("http_addr_match");
   _Config_Json_File::socket_addr = text_of("socket_addr");
   if (auto it = j.find("orb_hit_eff_prefab"); it != j.end() && it->is_object()) {

@@ -44,6 +44,16 @@ TEST(UserRecord, ReadsScalarsAndDecksByPosition) {
   EXPECT_EQ(cur->id, "k2");
   EXPECT_EQ(cur->deck_no, 2);
   EXPECT_EQ(cur->Get_ListOrb()[0]->damage, 15);
+  EXPECT_EQ(u.GetDeck_Index(), 2);
+  ASSERT_NE(u.GetDeck_Dragon(), nullptr);
+  EXPECT_EQ(u.GetDeck_Dragon()->id, "dr-k2");
+  // Copies are records of their own.
+  auto copy = u.Find_Deck_Cur_Copy();
+  ASSERT_NE(copy, nullptr);
+  copy->id = "changed";
+  EXPECT_EQ(cur->id, "k2");
+  EXPECT_EQ(u.Find_Deck_Copy(1)->id, "k1");
+  EXPECT_EQ(u.Find_Deck_Copy(7), nullptr);
 
   // A second reply replaces the decks; a deck id that matches nothing gives none.
   json again = me;
@@ -53,12 +63,17 @@ TEST(UserRecord, ReadsScalarsAndDecksByPosition) {
   EXPECT_EQ(u.dic_user_deck_tbl.Count(), 1u);
   EXPECT_EQ(u.Find_Deck_Cur(), nullptr);
 
-  // Without "deckList" the user has no decks.
+  // Without "deckList" the user has no decks, so there is no current one.
   json none = me;
   none.erase("deckList");
   ASSERT_TRUE(u.ReadJson(none.dump()));
   EXPECT_TRUE(u.dic_user_deck_tbl.Empty());
+  EXPECT_TRUE(u.Check_NullDeck());
   EXPECT_EQ(u.Find_Deck_Cur(), nullptr);
+  EXPECT_EQ(u.Find_Deck_Cur_Copy(), nullptr);
+  EXPECT_EQ(u.Find_Deck_Copy(0), nullptr);
+  EXPECT_EQ(u.GetDeck_Dragon(), nullptr);
+  EXPECT_EQ(u.GetDeck_Index(), 0);
 }
 
 TEST(UserRecord, MalformedReplyChangesNothing) {
@@ -120,6 +135,43 @@ TEST(OwnedItems, ReplaceAllKeepsOnlyWholeRecords) {
   EXPECT_EQ(u.dic_Item_have_dragon_tbl.Keys(), (std::vector<std::string>{"d1", "d3"}));
   EXPECT_EQ((*u.dic_Item_have_dragon_tbl.Find("d1"))->rarity, 3);
   EXPECT_TRUE(log.Contains(QV_LogLevel::Info, "AddAll_Dragon : Count 2"));
+}
+
+TEST(OwnedItems, ListsStepsAndDeckChanges) {
+  User u;
+  QV_LogCapture log;
+  ASSERT_EQ(u.AddAll_Orb(json{{"list", {Orb("a", 10), Orb("b", 10), Orb("c", 10)}}}.dump()), 1);
+  ASSERT_EQ(u.AddAll_Dragon(R"({"list":[{"id":"A"},{"id":"B"},{"id":"C"}]})"), 1);
+  auto ids = [](const auto& list) {
+    std::string s;
+    for (const auto& r : list) s += r->id;
+    return s;
+  };
+  EXPECT_EQ(ids(u.GetOrb_List(-1)), "abc");
+  EXPECT_EQ(ids(u.GetOrb_List(0)), "abc");
+  EXPECT_EQ(ids(u.GetOrb_List(2)), "ab");
+  EXPECT_EQ(ids(u.GetDragon_List(1)), "A");
+
+  const struct {
+    const char* from;
+    int32_t step;
+    const char* to;
+  } steps[] = {{"A", -1, "C"}, {"C", 1, "A"}, {"A", 1, "B"}, {"x", 1, "A"}, {"x", -1, "C"}, {"B", 5, "A"}, {"B", -5, "C"}};
+  for (const auto& s : steps) EXPECT_EQ(u.GetDragon_OneStep(s.from, s.step)->id, s.to) << s.from << " " << s.step;
+  EXPECT_EQ(User().GetDragon_OneStep("A", 1), nullptr);
+
+  ASSERT_TRUE(u.ReadJson(json{{"id", "u"}, {"deckList", {Deck("k0")}}}.dump()));
+  EXPECT_TRUE(u.Set_Deck_Orb(0, "b", 1));
+  EXPECT_EQ(u.Find_Deck(0)->beadsHaveID_arr[1], u.Find_Orb("b"));
+  EXPECT_FALSE(u.Set_Deck_Orb(0, "b", 3));  // already in the deck
+  EXPECT_TRUE(u.Set_Deck_Orb(0, "zz", 2));  // not owned: the entry becomes empty
+  EXPECT_EQ(u.Find_Deck(0)->beadsHaveID_arr[2], nullptr);
+  EXPECT_FALSE(u.Set_Deck_Orb(4, "a", 0));
+  u.Set_Deck_Dragon(0, "C");
+  EXPECT_EQ(u.Find_Deck(0)->Get_Dragon(), u.Find_Dragon("C"));
+  u.Set_Deck_Dragon(0, "zz");
+  EXPECT_EQ(u.Find_Deck(0)->Get_Dragon(), nullptr);
+  EXPECT_TRUE(u.Find_Deck(0)->Check_Empty());
 }
 
 }  // namespace
