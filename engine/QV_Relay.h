@@ -50,7 +50,8 @@ struct QV_RelayParam {
 };
 using QV_RelayParams = std::map<uint8_t, QV_RelayParam>;
 
-struct QV_RelayMessage {
+// An object, so that a received message can be handed to a callback called by name.
+struct QV_RelayMessage : QV_Object {
   uint8_t code = 0;
   int16_t return_code = 0;
   QV_RelayParams params;
