@@ -106,3 +106,44 @@ float QV_Quat::Angle(const QV_Quat& a, const QV_Quat& b) {
   float d = std::min(std::fabs(Dot(a.Normalized(), b.Normalized())), 1.0f);
   return 2.0f * std::acos(d) * QV_RAD2DEG;
 }
+
+namespace {
+
+float Clamp01(float t) { return t > 0 ? (t < 1 ? t : 1.0f) : 0.0f; }  // NaN fails t > 0
+
+}  // namespace
+
+QV_Vec3 QV_Vec3::Slerp(QV_Vec3 a, QV_Vec3 b, float t) {
+  t = Clamp01(t);
+  const float la = a.Magnitude(), lb = b.Magnitude();
+  if (la <= 1e-5f || lb <= 1e-5f) return Lerp(a, b, t);
+  const QV_Vec3 na = a / la, nb = b / lb;
+  const float dot = std::clamp(Dot(na, nb), -1.0f, 1.0f);
+  const float angle = std::acos(dot) * QV_RAD2DEG;
+  QV_Vec3 axis = Cross(na, nb);
+  if (axis.Magnitude() <= 1e-5f) {
+    if (dot > 0) return na * (la + (lb - la) * t);
+    // Opposite: any axis perpendicular to a will do.
+    axis = Cross(na, std::fabs(na.x) < 0.9f ? Right() : Up());
+  }
+  return (QV_Quat::AngleAxis(angle * t, axis) * na) * (la + (lb - la) * t);
+}
+
+QV_Quat QV_Quat::Slerp(const QV_Quat& a, const QV_Quat& b, float t) {
+  t = Clamp01(t);
+  const QV_Quat qa = a.Normalized();
+  QV_Quat qb = b.Normalized();
+  float dot = Dot(qa, qb);
+  if (dot < 0) {
+    qb = {-qb.x, -qb.y, -qb.z, -qb.w};
+    dot = -dot;
+  }
+  float wa = 1 - t, wb = t;
+  if (dot < 0.9995f) {
+    const float theta = std::acos(std::min(dot, 1.0f));
+    const float s = std::sin(theta);
+    wa = std::sin((1 - t) * theta) / s;
+    wb = std::sin(t * theta) / s;
+  }
+  return QV_Quat{qa.x * wa + qb.x * wb, qa.y * wa + qb.y * wb, qa.z * wa + qb.z * wb, qa.w * wa + qb.w * wb}.Normalized();
+}

@@ -62,6 +62,10 @@ struct QV_Vec3 {
   static float Distance(QV_Vec3 a, QV_Vec3 b) { return (a - b).Magnitude(); }
   // Not clamped.
   static QV_Vec3 Lerp(QV_Vec3 a, QV_Vec3 b, float t) { return a + (b - a) * t; }
+  // The direction turned from a's towards b's by the angle's share t, the length blended
+  // straight; t clamped to 0..1 (not a number: 0). Opposite directions turn about some
+  // perpendicular; a (nearly) zero vector on either side gives the straight blend.
+  static QV_Vec3 Slerp(QV_Vec3 a, QV_Vec3 b, float t);
 };
 
 constexpr QV_Vec3 operator*(float s, QV_Vec3 v) { return v * s; }
@@ -96,6 +100,8 @@ struct QV_Quat {
   static float Dot(const QV_Quat& a, const QV_Quat& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
   // The angle in degrees between two rotations.
   static float Angle(const QV_Quat& a, const QV_Quat& b);
+  // Along the shorter arc from a to b; t clamped to 0..1 (not a number: 0).
+  static QV_Quat Slerp(const QV_Quat& a, const QV_Quat& b, float t);
 };
 
 struct QV_Color {
