@@ -2,8 +2,8 @@
 // The battle simulation: battle object bases, tags and step mode; the logic frame with its
 // player stages, boards, grounds, waves, boss intros and stage master; enemies, orb guards and
 // bullets; the input records; the game's factory, global, instance and records; the trigger core
-// of the skills (owners, acts and their script rows, buff states); and the headless local-test
-// runner.
+// of the skills (owners, acts and their script rows, buff states); the headless local-test
+// runner; and the automatic player that answers a participant's inputs.
 #include "battle/MARBIX_Trigger_Enums.h"
 #include "battle/Marbix_GameBuffValue.h"
 #include "battle/Marbix_SkillData.h"
@@ -19,6 +19,7 @@
 #include "battle/SF_Ani_BossIntro.h"
 #include "battle/SF_Area_SlotSet.h"
 #include "battle/SF_Area_StageGround.h"
+#include "battle/SF_AutoPlayer.h"
 #include "battle/SF_BaseMarbix.h"
 #include "battle/SF_BulletObj.h"
 #include "battle/SF_Global_MD.h"
