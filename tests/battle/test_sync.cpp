@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <tuple>
 
+#include "battle/SF_AutoPlayer.h"
 #include "battle_test_support.h"
 #include "data/CSV_Kestrow.h"
 #include "engine/QV_Resources.h"
@@ -42,17 +43,15 @@ Battle::Options Scripted(int32_t seed, _SF_GAME_MODE mode, int32_t max_ticks, in
   o.on_tick = [log](Battle& b, int32_t tick) {
     if (tick < 50 || tick % 25 != 0) return;
     SF_PlayerStage* p = b.logic()->playerStage_1.get();
-    std::vector<SF_Unit_Guard*> orbs = p->Get_Unit_Orbs();
-    for (size_t i = 0; i < orbs.size(); ++i)
-      for (size_t j = i + 1; j < orbs.size(); ++j) {
-        if (!orbs[i]->Check_EqOrb(orbs[j], true)) continue;
-        // Start and drop in one tick record: the drop is applied in the next tick.
-        b.Send(std::make_unique<SF_UserInput_OrbDragStart>(orbs[j]->localID));
-        b.Send(std::make_unique<SF_UserInput_OrbDragEnd>(orbs[j]->localID, orbs[i]->localID));
-        if (log) ++log->merges;
-        return;
-      }
+    if (const auto [from, to] = SF_AutoPlayer::Find_MergePair(*p); from) {
+      // Start and drop in one tick record: the drop is applied in the next tick.
+      b.Send(std::make_unique<SF_UserInput_OrbDragStart>(from->localID));
+      b.Send(std::make_unique<SF_UserInput_OrbDragEnd>(from->localID, to->localID));
+      if (log) ++log->merges;
+      return;
+    }
     // Otherwise a drop on an unequal orb, which rolls back.
+    const std::vector<SF_Unit_Guard*> orbs = p->Get_Unit_Orbs();
     if (orbs.size() >= 2) {
       b.Send(std::make_unique<SF_UserInput_OrbDragStart>(orbs[0]->localID));
       b.Send(std::make_unique<SF_UserInput_OrbDragEnd>(orbs[0]->localID, orbs[1]->localID));

@@ -7,9 +7,11 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "battle/SF_Area_SlotSet.h"
+#include "battle/SF_AutoPlayer.h"
 #include "battle/SF_Marbix_Records.h"
 #include "battle/SF_Marbix_RelayClient.h"
 #include "battle/SF_UserInput.h"
@@ -178,10 +180,7 @@ TEST_F(BattleBridge, AMergeUndoneByARollbackSeatsTheDraggedOrbsViewAgain) {
     Summon();
     PlayTo(t + 1);
     if (Inst()->Tick % 20 != 1) continue;  // just after a snapshot
-    std::vector<SF_Unit_Guard*> on = board->Get_AllOrb(16);
-    for (size_t i = 0; i < on.size() && !a; ++i)
-      for (size_t k = i + 1; k < on.size() && !a; ++k)
-        if (on[i]->Check_EqOrb(on[k], true)) a = on[i], b = on[k];
+    std::tie(a, b) = SF_AutoPlayer::Find_MergePair(*p);
   }
   ASSERT_NE(a, nullptr) << "no two equal orbs";
   const int32_t snap = Inst()->TICK_SAVE_SNAP;

@@ -13,6 +13,7 @@
 #include "battle/Marbix_TriggerMng.h"
 #include "battle/QV_TagTrigger_Owner_Marbix.h"
 #include "battle/SF_Area_SlotSet.h"
+#include "battle/SF_AutoPlayer.h"
 #include "battle/SF_Marbix_Records.h"
 #include "data/CSV_Kestrow.h"
 #include "data/QV_CSV_Read.h"
@@ -292,14 +293,11 @@ class BattleScreen : public ::testing::Test {
   size_t Queued() const {
     return Inst()->qv_SF_TickSyncMng->QueuedCount(0) + Inst()->qv_SF_TickSyncMng->QueuedCount(1);
   }
-  // Summons on the local side until two equal orbs stand on its board.
+  // Summons on the local side until two equal orbs stand on its board: (the one to drag, its target).
   std::pair<SF_Unit_Guard_Engine*, SF_Unit_Guard_Engine*> TwoEqualOrbs() {
     for (int t = 0; t < 300; ++t) {
-      std::vector<SF_Unit_Guard*> on = Stage(0)->slotSet->Get_AllOrb(16);
-      for (size_t i = 0; i < on.size(); ++i)
-        for (size_t k = i + 1; k < on.size(); ++k)
-          if (on[i]->Check_EqOrb(on[k], true))
-            return {dynamic_cast<SF_Unit_Guard_Engine*>(on[i]), dynamic_cast<SF_Unit_Guard_Engine*>(on[k])};
+      if (const auto [from, to] = SF_AutoPlayer::Find_MergePair(*Stage(0)); from)
+        return {dynamic_cast<SF_Unit_Guard_Engine*>(from), dynamic_cast<SF_Unit_Guard_Engine*>(to)};
       Click(StageView(0), "Btn_Summon");
       NextTicks(1);
     }
