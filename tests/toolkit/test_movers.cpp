@@ -1,6 +1,7 @@
 // Arc and spline movers polled on the main loop's frames: waits before and after the arc, its
 // absolute height, the spline window and its end points, one end call per segment, guarded
-// zero times and spacings; Catmull-Rom points, the float split and the camera fit.
+// zero times and spacings; Catmull-Rom points, the float split and the camera fit; the
+// transform updater's target, speed and velocity modes and the freeze of chosen axes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "engine/QV_MainLoop.h"
 #include "toolkit/QVMiscUtil_1.h"
 #include "toolkit/QV_Move.h"
+#include "toolkit/QV_TransUpdate.h"
 
 namespace {
 
@@ -273,6 +275,161 @@ TEST(MiscUtil, CameraBacksOffUntilTaggedObjectsAreInViewWithinItsLimit) {
     QVMiscUtil_1::CameraFitInAllTagObj(cam, "Enemy", c.step, c.max);
     EXPECT_NEAR(co->GetTransform()->Position().z, c.z, 1e-4);
   }
+}
+
+}  // namespace
+
+// ---- The transform updater and the freeze
+
+namespace {
+
+// Receives the arrival by name; lifts its object in its own frame update when asked to.
+class Arrival : public QV_Component {
+ public:
+  QV_CALL_TABLE()
+  QV_CLONE(Arrival)
+  int ends = 0;
+  bool lift = false;
+  void MoveSlot_End() { ++ends; }
+  void Update() override {
+    if (lift) GetTransform()->SetPosition(GetTransform()->Position() + QV_Vec3(0, 5, 0));
+  }
+};
+
+const QV_CallTable& Arrival::CallTable() {
+  static const QV_CallTable t =
+      QV_CallTable(&QV_Component::CallTable()).Method("MoveSlot_End", &Arrival::MoveSlot_End);
+  return t;
+}
+
+class TransUpdate : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QV_GameObject* o = loop_.Scene().CreateObject("orb");
+    tu_ = o->AddComponent<QV_TransUpdate>();
+    recv_ = o->AddComponent<Arrival>();
+    tu_->update_Prc = true;
+    target_ = loop_.Scene().CreateObject("slot")->GetTransform();
+  }
+  QV_MainLoop loop_;
+  QV_TransUpdate* tu_ = nullptr;
+  Arrival* recv_ = nullptr;
+  QV_Transform* target_ = nullptr;
+};
+
+TEST_F(TransUpdate, TimedTargetMoveFollowsAMovingTargetAndArrivesOnce) {
+  target_->SetPosition({4, 0, 0});
+  tu_->SetTargetMode(true, target_, 0.5f, {}, recv_->GetGameObject(), "MoveSlot_End");
+  loop_.Step(0.125);
+  ExpectVec(tu_->GetTransform()->Position(), {1, 0, 0});
+  target_->SetPosition({8, 0, 0});
+  loop_.Step(0.125);
+  ExpectVec(tu_->GetTransform()->Position(), {4, 0, 0});  // half of the way to where it is now
+  loop_.StepFrames(2, 0.125);
+  ExpectVec(tu_->GetTransform()->Position(), {8, 0, 0});
+  EXPECT_FALSE(tu_->IsEnabled());
+  EXPECT_EQ(recv_->ends, 1);
+  loop_.StepFrames(3, 0.125);
+  tu_->Update_BasePos();  // an owner polling on after the arrival
+  EXPECT_EQ(recv_->ends, 1);
+}
+
+TEST_F(TransUpdate, CurveOvershootIsClampedForThePositionOnly) {
+  target_->SetPosition({2, 0, 0});
+  tu_->use_curve_targetMode = true;
+  tu_->curve_targetMode = QV_AnimationCurve({{0, 0}, {0.5f, 1.5f}, {1, 1}});
+  tu_->SetTargetMode(true, target_, 1, {}, nullptr);
+  loop_.Step(0.5);
+  EXPECT_FLOAT_EQ(tu_->targetMode_Time_ratio_cur, 1.5f);
+  ExpectVec(tu_->GetTransform()->Position(), {2, 0, 0});
+  EXPECT_TRUE(tu_->IsEnabled());
+}
+
+TEST_F(TransUpdate, ZeroTargetTimeArrivesAtOnce) {
+  tu_->SetTargetMode(true, nullptr, 0, {0, 3, 0}, recv_->GetGameObject(), "MoveSlot_End");
+  loop_.Step(0);  // a frame without time: 0 / 0 without the guard
+  EXPECT_FLOAT_EQ(tu_->targetMode_Time_ratio_cur, 1);
+  ExpectVec(tu_->GetTransform()->Position(), {0, 3, 0});
+  EXPECT_EQ(recv_->ends, 1);
+}
+
+TEST_F(TransUpdate, SpeedTargetIsReachedInTheFrameItIsCloserThanAStep) {
+  struct Case {
+    float dist;
+    QV_Vec3 after;
+    bool arrived;
+  } const cases[] = {{0.5f, {0.5f, 0, 0}, true}, {3, {1, 0, 0}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dist);
+    recv_->ends = 0;
+    tu_->GetTransform()->SetPosition({0, 0, 0});
+    tu_->velocity_Target = 10;
+    tu_->SetTargetMode(true, nullptr, 0, {c.dist, 0, 0}, recv_->GetGameObject(), "MoveSlot_End");
+    loop_.Step(0.1);  // a step of 1 unit
+    ExpectVec(tu_->GetTransform()->Position(), c.after);
+    EXPECT_EQ(recv_->ends, c.arrived ? 1 : 0);
+    EXPECT_EQ(tu_->IsEnabled(), !c.arrived);
+  }
+}
+
+TEST_F(TransUpdate, VelocityModeMovesTurnsAndScales) {
+  for (bool local_rot : {false, true}) {
+    SCOPED_TRACE(local_rot);
+    QV_Transform* t = tu_->GetTransform();
+    t->SetPosition({0, 0, 0});
+    t->SetRotation(QV_Quat::Euler(90, 0, 0));
+    t->SetLocalScale({1, 1, 1});
+    tu_->use_rot = tu_->use_scl = true;
+    tu_->local_rot = local_rot;
+    tu_->vec_rot = {0, 90, 0};
+    tu_->vec_scl = {1, 0, 0};
+    tu_->SetVelocityMode({0, 0, 10}, 2);
+    loop_.Step(0.5);
+    ExpectVec(t->Position(), {0, 0, 1});
+    ExpectVec(t->LocalScale(), {1.5f, 1, 1});
+    const QV_Quat want = local_rot ? QV_Quat::Euler(90, 0, 0) * QV_Quat::Euler(0, 45, 0)
+                                   : QV_Quat::Euler(0, 45, 0) * QV_Quat::Euler(90, 0, 0);
+    EXPECT_NEAR(QV_Quat::Angle(t->Rotation(), want), 0, 0.05);
+    tu_->use_rot = tu_->use_scl = false;
+  }
+}
+
+TEST_F(TransUpdate, LastFixedStepsVelocityCarriesOn) {
+  tu_->update_Prc = false;
+  loop_.SetFixedDeltaTime(0.02);
+  QV_Transform* t = tu_->GetTransform();
+  t->SetPosition({5, 0, 0});
+  loop_.Step(0.02);
+  t->SetPosition({5.02f, 0, 0});
+  loop_.Step(0.02);
+  ExpectVec(tu_->vec_RecentMove_cur, {0.02f, 0, 0}, 1e-5f);
+  tu_->update_Prc = true;
+  tu_->RecnetTarget_ToMoveMode();
+  ExpectVec(tu_->vec_pos, {1, 0, 0});
+  loop_.Step(0.5);
+  ExpectVec(t->Position(), {5.52f, 0, 0});
+}
+
+TEST(TransFreeze, PinsChosenWorldAxesAtZeroAfterEveryUpdate) {
+  QV_MainLoop loop;
+  QV_GameObject* par = loop.Scene().CreateObject("par");
+  par->GetTransform()->SetPosition({0, 3, 0});
+  QV_GameObject* o = loop.Scene().CreateObject("o", par);
+  o->GetTransform()->SetPosition({1, 2, 3});
+  o->GetTransform()->SetLocalEulerAngles({0, 30, 0});
+  auto* fr = o->AddComponent<QV_Trans_Freeze>();
+  fr->pos_y = fr->rot = true;
+  o->AddComponent<Arrival>()->lift = true;  // moves it after the freeze's own update
+  loop.Step(0.1);
+  ExpectVec(o->GetTransform()->Position(), {1, 0, 3});  // world y 0, not its first height
+  EXPECT_EQ(o->GetTransform()->LocalRotation(), QV_Quat::Identity());
+
+  fr->use_SetVal = true;
+  fr->set_LocalPos = {7, 7, 7};
+  fr->set_LocalRot = {0, 0, 90};
+  loop.Step(0.1);
+  ExpectVec(o->GetTransform()->LocalPosition(), {7, 7, 7});
+  EXPECT_NEAR(QV_Quat::Angle(o->GetTransform()->LocalRotation(), QV_Quat::Euler(0, 0, 90)), 0, 0.05);
 }
 
 }  // namespace
