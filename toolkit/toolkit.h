@@ -5,17 +5,26 @@
 // coordinates, the 2D design space, built-in UI helpers, geometry, generic containers (fixed
 // object pool, keyed lists, key/value list, weighted list), callbacks as data, static calls by
 // class name and the app-wide value store, singletons, the resource pool, the timed return,
-// sound, and the pooled-object base through which the toolkit reaches the view pools.
+// sound, the pooled-object base through which the toolkit reaches the view pools, curve timers
+// on the three clocks, arc and spline movers with their base, a Catmull-Rom point and the
+// camera fit, the transform updater and freeze, marker paths, waypoint search, rail events,
+// pooled loop blocks and the multi-marker mover.
 #include "toolkit/QVGoPoolObj.h"
+#include "toolkit/QVMiscUtil_1.h"
 #include "toolkit/QVSound.h"
 #include "toolkit/QV_2DRoot.h"
 #include "toolkit/QV_Canvas.h"
 #include "toolkit/QV_Containers.h"
 #include "toolkit/QV_Cood.h"
+#include "toolkit/QV_CurveTime.h"
 #include "toolkit/QV_Engine.h"
 #include "toolkit/QV_GO_FUNC.h"
 #include "toolkit/QV_GlobalCall.h"
+#include "toolkit/QV_LoopBlock.h"
+#include "toolkit/QV_Move.h"
+#include "toolkit/QV_Path.h"
 #include "toolkit/QV_ResPoolSys.h"
 #include "toolkit/QV_ReturnDestroy.h"
 #include "toolkit/QV_Singleton_Mono.h"
+#include "toolkit/QV_TransUpdate.h"
 #include "toolkit/QV_Widget.h"
