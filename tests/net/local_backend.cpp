@@ -53,11 +53,13 @@ std::string LocalBackend::SamplePassword(const std::string& email) {
   return {};
 }
 
-LocalBackend::LocalBackend(const fs::path& data_dir) : log_(data_dir / "backend.log") {
+LocalBackend::LocalBackend(const fs::path& data_dir, const std::vector<std::string>& extra_args)
+    : log_(data_dir / "backend.log") {
   fs::create_directories(data_dir);
   // Everything the child needs is made before fork: after it only exec-safe calls run.
-  const std::vector<std::string> args = {"node", Dir().string(), "--port", "0", "--host", "127.0.0.1",
-                                         "--data", data_dir.string()};
+  std::vector<std::string> args = {"node", Dir().string(), "--port", "0", "--host", "127.0.0.1",
+                                   "--data", data_dir.string()};
+  args.insert(args.end(), extra_args.begin(), extra_args.end());
   std::vector<char*> argv;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);

@@ -6,12 +6,13 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class LocalBackend {
  public:
-  // Starts `node tests/peers/backend --port 0 --host 127.0.0.1 --data <data_dir>` and waits up to
-  // 15 s for its address. Its error output goes to <data_dir>/backend.log.
-  explicit LocalBackend(const std::filesystem::path& data_dir);
+  // Starts `node tests/peers/backend --port 0 --host 127.0.0.1 --data <data_dir> <extra_args>` and
+  // waits up to 15 s for its address. Its error output goes to <data_dir>/backend.log.
+  explicit LocalBackend(const std::filesystem::path& data_dir, const std::vector<std::string>& extra_args = {});
   ~LocalBackend();
   LocalBackend(const LocalBackend&) = delete;
   LocalBackend& operator=(const LocalBackend&) = delete;

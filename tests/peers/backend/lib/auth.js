@@ -26,11 +26,12 @@ function newToken() {
   return crypto.randomBytes(KEY_BYTES).toString('base64url');
 }
 
-// Tokens of one kind: token -> { userId, expires }.
+// Tokens of one kind: token -> { userId, expires }. Listeners hear the user of each new token.
 class TokenTable {
   constructor(lifeSeconds) {
     this.lifeMs = lifeSeconds * 1000;
     this.map = new Map();
+    this.listeners = [];
   }
   issue(userId) {
     const now = Date.now();
@@ -40,6 +41,7 @@ class TokenTable {
     }
     const tok = newToken();
     this.map.set(tok, { userId, expires: now + this.lifeMs });
+    for (const fn of this.listeners) fn(userId);
     return tok;
   }
   user(tok) {

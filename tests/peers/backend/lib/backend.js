@@ -54,6 +54,8 @@ function createBackend({ dataDir, seedFile, assetsDir, log }) {
     settings,
     // The user id of a live access token, or null: for services that take the web login.
     userOfAccessToken: (tok) => tokens.access.user(tok),
+    // fn(userId) after each new access token (a sign-in or a refresh).
+    onAccessTokenIssued: (fn) => tokens.access.listeners.push(fn),
     listen(port, host) {
       return new Promise((resolve, reject) => {
         server.once('error', reject);
