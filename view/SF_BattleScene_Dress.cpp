@@ -10,6 +10,7 @@
 #include "engine/QV_Widgets.h"
 #include "toolkit/QVGoPoolObj.h"
 #include "toolkit/QV_ResPoolSys.h"
+#include "ui/UIItemInf_Dress.h"
 #include "view/DamageAni.h"
 #include "view/Marbix_Link_SFObj_Mono.h"
 #include "view/Marbix_Skill_Recv.h"
@@ -45,10 +46,7 @@ void DressGuard(QV_Scene& scene, QV_GameObject* t) {
   v->coll_drag = t->AddComponent<QV_Collider>();
   t->AddComponent<QV_TweenScale>()->duration = 0.2f;
   v->spr_shadow = Widget<QV_Widget_Sprite>(scene, "Shadow", t);
-  QV_GameObject* orb = scene.CreateObject("SpriteOrb", t);
-  auto* so = orb->AddComponent<SpriteOrb_Widget>();
-  so->spr_grade = orb->AddComponent<QV_Widget_Sprite>();
-  v->spriteOrb_Widget = so;
+  v->spriteOrb_Widget = Dress_SpriteOrb(scene, t);
   v->lb_upgrade_cost = Widget<QV_Widget_Label>(scene, "UpgradeCost", t);
 }
 
