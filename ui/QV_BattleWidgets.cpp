@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 
 #include "data/SF_CSV_Enums.h"
 #include "engine/QV_GameObject.h"
