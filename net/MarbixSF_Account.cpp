@@ -334,6 +334,24 @@ void MarbixSF_Account::Popup_Error(const std::string& message) {
   label->text = message;
 }
 
+bool MarbixSF_Account::Take_AccessToken(const std::string& reply) {
+  const json j = json::parse(reply, nullptr, false);
+  auto it = j.is_object() ? j.find("accessToken") : j.end();
+  if (!j.is_object() || it == j.end() || !it->is_string() || it->get_ref<const std::string&>().empty()) {
+    QV_Log::Error("MarbixSF_Account : the reply holds no access token");
+    return false;
+  }
+  accessToken = it->get<std::string>();
+  return true;
+}
+
+bool MarbixSF_Account::Clear_Login() {
+  accessToken.clear();
+  refreshToken.clear();
+  user_inf_login = User_inf_login();
+  return QV_HttpRequest::ClearCookies();
+}
+
 namespace {
 
 void Send_NFT(std::string_view path, QV_HttpRequest::Callback on_done, bool take_field, bool waiting) {

@@ -122,6 +122,14 @@ class MarbixSF_Account {
   // Opens "PanelPopup_Error" and puts the message in its child label "Label".
   static void Popup_Error(const std::string& message);
 
+  // accessToken := the text "accessToken" of a sign-in or refresh reply. A reply without one
+  // changes nothing: false, with an error line (the reply itself is never logged).
+  static bool Take_AccessToken(const std::string& reply);
+  // Logout: the access and refresh tokens, the refresh cookie with the cookie file, and the
+  // user record with its decks and owned items are gone, so nothing of this login signs the
+  // next one in. False (logged) when the cookie file stays.
+  static bool Clear_Login();
+
   // GET nft/orb (nft/dragon) with the bearer header; replies to On_NFT_ORB (On_NFT_Dragon).
   // The orb loads show the waiting overlay once sent.
   static void LoadAllOrbs();

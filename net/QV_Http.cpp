@@ -439,6 +439,19 @@ std::string QV_HttpRequest::CookieFile() { return QV_DataFolder::Path() + "/cook
 
 void QV_HttpRequest::ReloadCookies() { QV_HttpMulti::Get().LoadCookies(); }
 
+bool QV_HttpRequest::ClearCookies() {
+  QV_HttpMulti& m = QV_HttpMulti::Get();
+  m.cookies_loaded = true;
+  m.cookie_file = CookieFile();
+  curl_easy_setopt(m.control, CURLOPT_COOKIELIST, "ALL");
+  m.cookies_saved.clear();
+  if (::unlink(m.cookie_file.c_str()) != 0 && errno != ENOENT) {
+    QV_Log::Error("QV_HttpRequest : the cookie file cannot be deleted : " + m.cookie_file + " : " + std::strerror(errno));
+    return false;
+  }
+  return true;
+}
+
 QV_Handle<QV_HttpPump> QV_HttpPump::g;
 
 QV_HttpPump* QV_HttpPump::Ensure() {

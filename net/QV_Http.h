@@ -112,6 +112,9 @@ class QV_HttpRequest : public QV_Object, public std::enable_shared_from_this<QV_
   static std::string CookieFile();
   // Forgets the cookies held and reads the cookie file of the current data folder again.
   static void ReloadCookies();
+  // Forgets every cookie held and deletes the cookie file, so no later run finds them either.
+  // False (logged) when the file is there and cannot be deleted.
+  static bool ClearCookies();
 
  private:
   struct Transfer;
