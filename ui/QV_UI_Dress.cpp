@@ -54,3 +54,11 @@ QV_Widget_LoadScene* Dress_LoadScene(QV_Scene& scene, QV_GameObject* parent) {
   o->SetActive(false);
   return ls;
 }
+
+QV_GameObject* Dress_Panel_Waiting(QV_Scene& scene, QV_GameObject* parent) {
+  QV_GameObject* o = scene.CreateObject("Panel_Waiting", parent);
+  o->AddComponent<QV_Widget_Panel>();
+  Widget<QV_Widget_Sprite>(scene, "Sprite_Waiting", o);
+  o->SetActive(false);
+  return o;
+}

@@ -28,3 +28,7 @@ QV_PopupSys* Dress_PopupSys(QV_Scene& scene, QV_GameObject* parent = nullptr);
 
 // The hidden loading panel "Panel_LoadScene" with its bar "ProgressBar" and label "Label_Per".
 QV_Widget_LoadScene* Dress_LoadScene(QV_Scene& scene, QV_GameObject* parent = nullptr);
+
+// The hidden waiting overlay "Panel_Waiting" over the screen, its sprite "Sprite_Waiting" turning
+// while a request is out.
+QV_GameObject* Dress_Panel_Waiting(QV_Scene& scene, QV_GameObject* parent = nullptr);
