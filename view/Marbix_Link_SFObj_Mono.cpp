@@ -145,6 +145,9 @@ void Marbix_Link_SFObj_Mono::Load_Config_Json() {
   MarbixSF_Account::http_addr_front = _Config_Json_File::http_addr_front;
   _Config_Json_File::http_addr_match = text_of("http_addr_match");
   _Config_Json_File::socket_addr = text_of("socket_addr");
+  _Config_Json_File::http_addr_version = text_of("http_addr_version");
+  _Config_Json_File::http_addr_web = text_of("http_addr_web");
+  _Config_Json_File::http_addr_csv = text_of("http_addr_csv");
   if (auto it = j.find("orb_hit_eff_prefab"); it != j.end() && it->is_object()) {
     for (const auto& [name, value] : it->items()) {
       _ORB_PROP_RES_INF* inf = Find_ORB_PROP_RES_INF(name);

@@ -44,6 +44,17 @@ struct _Config_Json_File {
   static inline std::string http_addr_front;
   static inline std::string http_addr_match;
   static inline std::string socket_addr;
+  // The title's addresses: the version file, the game's web site (ending with its separator)
+  // and the base of the game table files. Each may be relative to http_addr_front.
+  static inline std::string http_addr_version;
+  static inline std::string http_addr_web;
+  static inline std::string http_addr_csv;
+
+  // `addr` itself when it names its scheme ("http://..."), else http_addr_front followed by it,
+  // so one front address moves the relative ones with it.
+  static std::string Url(const std::string& addr) {
+    return addr.find("://") != std::string::npos ? addr : http_addr_front + addr;
+  }
 };
 
 class Marbix_Link_SFObj_Mono : public QV_Component {
