@@ -1,0 +1,286 @@
+// The whole client, headless, on the engine's main loop: it starts in the title scene, which
+// checks the version, and (with --auto) signs in with the configured account as a player would:
+// it clicks the start button, types the e-mail and the password into the login popup and clicks
+// its login button. It prints one line per scene it enters ("scene NAME") and per popup it shows
+// ("popup NAME", with the message of a message box or the error popup).
+//
+//   marbix_game [--auto] [--settings FILE] [--max-seconds S] [--verbose]
+//
+// The lobby is not built yet: entering it prints "the lobby is not built yet" and exits 0. An
+// error popup, a quit of the app or the time limit ends the program with "failed: ..." and exit
+// code 1; bad arguments or settings with exit code 2.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "apps/QV_AppOptions.h"
+#include "data/QV_Language.h"
+#include "engine/QV_GameObject.h"
+#include "engine/QV_Log.h"
+#include "engine/QV_MainLoop.h"
+#include "engine/QV_Resources.h"
+#include "engine/QV_Scene.h"
+#include "engine/QV_Transform.h"
+#include "engine/QV_Widgets.h"
+#include "net/MarbixSF_Account.h"
+#include "net/QV_Http.h"
+#include "singleplay/Relay_Client.h"
+#include "toolkit/QV_Engine.h"
+#include "ui/QVDefaultMsgBox.h"
+#include "ui/QV_PopupSys.h"
+#include "view/Marbix_Link_SFObj_Mono.h"
+#include "view/Panel_Title.h"
+#include "view/Panel_Title_Scene.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+QV_AppOptions Options() {
+  return QV_AppOptions("marbix_game", "[--auto] [options]",
+                       {{"--auto", "", "off", "sign in with the configured account and go on by itself"},
+                        {"--settings", "FILE", "none", "a JSON settings file (keys below)"},
+                        {"--max-seconds", "S", "60 with --auto, else none",
+                         "real seconds to reach the lobby, then it fails; 0 never"},
+                        {"--verbose", "", "off", "log the engine's info lines too"}});
+}
+
+// A setting: its key in the settings file and its environment variable, which wins.
+struct Setting {
+  const char* key;
+  const char* env;
+  const char* help;
+};
+
+const Setting kSettings[] = {
+    {"http_addr_front", "MARBIX_FRONT", "the web service's base address, ending with \"/\""},
+    {"http_addr_version", "MARBIX_VERSION_URL", "the version file's address"},
+    {"http_addr_web", "MARBIX_WEB_URL", "the game's web site, ending with \"/\""},
+    {"http_addr_csv", "MARBIX_TABLES_URL", "the base address of the game table files"},
+    {"email", "MARBIX_EMAIL", "the account --auto signs in with"},
+    {"password", "MARBIX_PASSWORD", "its password (never printed)"},
+    {"data_dir", "QV_DATA_DIR", "the data folder (cookies, stored settings)"},
+};
+
+void PrintSettings(std::FILE* to) {
+  std::fprintf(to,
+               "settings (the settings file's key / the environment variable, which wins; the addresses\n"
+               "default to the app package's client configuration, and one without \"://\" is relative\n"
+               "to the front address):\n");
+  for (const Setting& s : kSettings) std::fprintf(to, "  %-18s %-19s %s\n", s.key, s.env, s.help);
+  std::fprintf(to, "  %-18s %-19s %s\n", "", "QV_ASSETS_DIR", "the app package (default: the source tree's assets/)");
+}
+
+// The settings file's values, then the environment's over them.
+bool ReadSettings(const std::string& file, std::map<std::string, std::string>& out, std::string& error) {
+  if (!file.empty()) {
+    std::ifstream in(file);
+    if (!in) {
+      error = "--settings " + file + ": cannot be read";
+      return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    const nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+    if (!j.is_object()) {
+      error = "--settings " + file + ": not a JSON object";
+      return false;
+    }
+    for (const Setting& s : kSettings) {
+      auto it = j.find(s.key);
+      if (it == j.end()) continue;
+      if (!it->is_string()) {
+        error = "--settings " + file + ": \"" + s.key + "\" is not a text";
+        return false;
+      }
+      out[s.key] = it->get<std::string>();
+    }
+  }
+  for (const Setting& s : kSettings)
+    if (const char* v = std::getenv(s.env)) out[s.key] = v;
+  return true;
+}
+
+// The message a popup shows, where it has one.
+std::string PopupText(QV_PopupObj* p) {
+  if (auto* box = dynamic_cast<QVDefaultMsgBox*>(p)) return box->lb_Msg ? box->lb_Msg->text : std::string();
+  if (p->GetGameObject()->name != "PanelPopup_Error") return {};
+  QV_Transform* tr = QV_Engine::FindChild_All(p->GetTransform(), "Label");
+  QV_Widget_Label* lb = tr ? tr->GetGameObject()->GetComponent<QV_Widget_Label>() : nullptr;
+  return lb ? lb->text : std::string();
+}
+
+// Signs in through the title as a player would, one gesture when the screen is ready for it.
+class AutoPlayer {
+ public:
+  AutoPlayer(std::string email, std::string password) : email_(std::move(email)), password_(std::move(password)) {}
+
+  // Whether it gave up, with the reason.
+  bool Frame(QV_Scene& scene, std::string& failure) {
+    if (scene.ActiveSceneName() != TITLE_SCENE_NAME) return false;
+    ++frames_;
+    switch (step_) {
+      case Step::Start: {
+        // The start-up is done: the version check answered and nothing else is out.
+        QV_GameObject* waiting = MarbixSF_Account::go_Panel_Waiting.Get();
+        if (frames_ < 3 || QV_HttpRequest::Pending() != 0 || (waiting && waiting->IsActiveInHierarchy())) return false;
+        QV_GameObject* start = scene.Find("Panel_Title/BT_Start");
+        auto* bt = start ? start->GetComponent<QV_Widget_Button>() : nullptr;
+        if (bt && bt->Click()) step_ = Step::Login;
+        return false;
+      }
+      case Step::Login: {
+        QV_GameObject* popup = scene.Find("PanelPopup_Login");
+        if (!popup) return false;
+        auto* id = Find<QV_Widget_Input>(scene, "PanelPopup_Login/Input_UserID");
+        auto* pass = Find<QV_Widget_Input>(scene, "PanelPopup_Login/Input_Pass");
+        auto* bt = Find<QV_Widget_Button>(scene, "PanelPopup_Login/BT_Login");
+        if (!id || !pass || !bt) {
+          failure = "the login popup lacks its inputs or its button";
+          return true;
+        }
+        id->Set("");
+        pass->Set("");
+        id->Type(email_);
+        pass->Type(password_);
+        bt->Click();
+        step_ = Step::Sent;
+        return false;
+      }
+      case Step::Sent: {
+        // The popup's own checks send nothing and say why in its label.
+        auto* err = Find<QV_Widget_Label>(scene, "PanelPopup_Login/Label_Error");
+        if (err && !err->text.empty() && QV_HttpRequest::Pending() == 0) {
+          failure = "the login popup says: " + err->text;
+          return true;
+        }
+        return false;
+      }
+    }
+    return false;
+  }
+
+ private:
+  enum class Step { Start, Login, Sent };
+  template <class T>
+  static T* Find(QV_Scene& scene, const char* path) {
+    QV_GameObject* o = scene.Find(path);
+    return o ? o->GetComponent<T>() : nullptr;
+  }
+  std::string email_, password_;
+  Step step_ = Step::Start;
+  int frames_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QV_AppOptions opts = Options();
+  if (!opts.Parse(argc, argv)) return opts.Refuse();
+  if (opts.Has("--help")) {
+    opts.PrintUsage(stdout);
+    PrintSettings(stdout);
+    return 0;
+  }
+  const bool automatic = opts.Has("--auto");
+  long max_seconds = automatic ? 60 : 0;
+  if (!opts.Integer("--max-seconds", 0, 86400, "not whole seconds", max_seconds)) return opts.Refuse();
+  std::map<std::string, std::string> settings;
+  std::string error;
+  if (!ReadSettings(opts.Get("--settings"), settings, error)) {
+    opts.Fail(error);
+    return opts.Refuse();
+  }
+  if (automatic && (settings["email"].empty() || settings["password"].empty())) {
+    opts.Fail("--auto: the settings email and password (MARBIX_EMAIL, MARBIX_PASSWORD) are required");
+    return opts.Refuse();
+  }
+
+  const bool verbose = opts.Has("--verbose");
+  QV_Log::SetSink([verbose](QV_LogLevel level, const std::string& text) {
+    if (level == QV_LogLevel::Error) std::cerr << "[error] " << text << "\n";
+    else if (verbose) std::cerr << "[" << QV_LogLevelName(level) << "] " << text << "\n";
+  });
+  if (!settings["data_dir"].empty()) QV_DataFolder::SetPath(settings["data_dir"]);
+
+  // The package's configuration, then the settings over it.
+  Marbix_Link_SFObj_Mono::Load_Config_Json();
+  auto over = [&](const char* key, std::string& field) {
+    if (settings.count(key)) field = settings[key];
+  };
+  over("http_addr_front", _Config_Json_File::http_addr_front);
+  over("http_addr_version", _Config_Json_File::http_addr_version);
+  over("http_addr_web", _Config_Json_File::http_addr_web);
+  over("http_addr_csv", _Config_Json_File::http_addr_csv);
+  MarbixSF_Account::http_addr_front = _Config_Json_File::http_addr_front;
+  if (std::optional<std::string> lang = QV_Resources::LoadText("Language/QV_Language")) {
+    QV_Language::Load_StringData_Text(*lang);
+    QV_Language::Install_Localization({"English", "Korean"});
+  }
+  Panel_Title::func_Check_NetMode = &Relay_Client::Check_NetMode;
+
+  QV_MainLoop loop;
+  QV_Scene& scene = loop.Scene();
+  bool in_lobby = false;
+  scene.RegisterScene(TITLE_SCENE_NAME, [](QV_Scene& s) { Build_TitleScene(s); });
+  scene.RegisterScene(LOBBY_SCENE_NAME, [&in_lobby](QV_Scene& s) {
+    s.CreateObject("Lobby");
+    in_lobby = true;
+  });
+  scene.LoadScene(TITLE_SCENE_NAME);
+
+  AutoPlayer player(settings["email"], settings["password"]);
+  std::string shown_scene;
+  std::set<const QV_PopupObj*> shown_popups;
+  auto fail = [](const std::string& why) {
+    std::printf("failed: %s\n", why.c_str());
+    std::fflush(stdout);
+    return 1;
+  };
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    if (scene.ActiveSceneName() != shown_scene) {
+      shown_scene = scene.ActiveSceneName();
+      shown_popups.clear();
+      std::printf("scene %s\n", shown_scene.c_str());
+      std::fflush(stdout);
+    }
+    if (in_lobby) {
+      std::printf("the lobby is not built yet\n");
+      return 0;
+    }
+    // Each popup once per opening: those that left the open stack may be shown again.
+    std::set<const QV_PopupObj*> open;
+    if (QV_PopupSys* sys = QV_PopupSys::g.Get()) {
+      for (const auto& h : sys->lt_QV_PopupObj) {
+        QV_PopupObj* p = h.Get();
+        if (!p) continue;
+        open.insert(p);
+        if (shown_popups.count(p)) continue;
+        const std::string text = PopupText(p);
+        std::printf("popup %s%s\n", p->GetGameObject()->name.c_str(), text.empty() ? "" : (": " + text).c_str());
+        std::fflush(stdout);
+        if (p->GetGameObject()->name == "PanelPopup_Error") return fail("the error popup is shown: " + text);
+      }
+    }
+    shown_popups = std::move(open);
+    if (automatic) {
+      std::string why;
+      if (player.Frame(scene, why)) return fail(why);
+    }
+    if (loop.IsQuitting()) return fail("the app quit in scene " + shown_scene);
+    if (max_seconds > 0 && std::chrono::steady_clock::now() - start > std::chrono::seconds(max_seconds))
+      return fail("no lobby within " + std::to_string(max_seconds) + " s (scene " + shown_scene + ")");
+    loop.Step(1.0 / 60);
+    std::this_thread::sleep_for(1ms);
+  }
+}
