@@ -1,13 +1,16 @@
 #pragma once
 // Screens and popups: the popup system (open and close by name, one queued request per frame),
 // the message box, the loading panel that changes scenes, the orb picture, the orb and dragon
-// information views and popups, and the shared widgets built by code.
+// information views and popups, the event trigger, the list slots' base with their sort orders,
+// and the shared widgets built by code.
 #include "ui/PanelPopup_ItemInf.h"
 #include "ui/QVDefaultMsgBox.h"
 #include "ui/QV_BattleWidgets.h"
 #include "ui/QV_PopupSys.h"
 #include "ui/QV_QueueFunc.h"
 #include "ui/QV_UI_Dress.h"
+#include "ui/QV_Widget_BaseUISlot.h"
+#include "ui/QV_Widget_EventTrigger.h"
 #include "ui/QV_Widget_LoadScene.h"
 #include "ui/UIItemInf.h"
 #include "ui/UIItemInf_Dress.h"
