@@ -3,7 +3,6 @@
 // broadcasts to every member that carries a tag. Engine-free, so it can live in the simulation;
 // not part of any snapshot.
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -14,6 +13,7 @@
 #include "engine/QV_CallByName.h"
 #include "syncframe/QV_OrderedMap.h"
 #include "syncframe/QV_SFWU_FloatBase.h"
+#include "syncframe/QV_TagRegistry.h"
 
 class SF_QV_TagBaseMng;
 class SF_QV_TagBaseObj;
@@ -59,33 +59,11 @@ class SF_QV_TagBaseObj {
   static SF_QV_TagArgs& SetArg(std::optional<SF_QV_TagArgs>& args, const std::string& str, SF_QV_TagArgVal obj);
 };
 
-class SF_QV_TagBaseMng {
+// The registry itself follows the rules it shares with the scripting tag manager.
+class SF_QV_TagBaseMng : public QV_TagRegistry<SF_QV_TagBaseMng, SF_QV_TagBaseObj, SF_QV_TagArgs, QV_Object*> {
  public:
-  using DlgFunc_TagMng_Event = std::function<void(SF_QV_TagBaseObj* obj, bool enter_remove)>;
-
   QV_Object* obj_have = nullptr;
-  QV_OrderedMap<std::string, SF_QV_TagSet> dic_name_hs_obj;
-  QV_OrderedMap<int32_t, SF_QV_TagSet> dic_tag_hs_obj;
-  DlgFunc_TagMng_Event dlgFunc_TagMng_Event_Change;
 
-  bool Add(SF_QV_TagBaseObj* obj, QV_Object* arg);
-  bool AddTagID(int32_t id, SF_QV_TagBaseObj* obj);
-  void Remove(SF_QV_TagBaseObj* obj);
-  void RemoveTagID(int32_t id, SF_QV_TagBaseObj* obj);
-  void ClearAll();
-
-  SF_QV_TagSet* Find_Name(const std::string& name);
-  int32_t Find_Name_Count(const std::string& name);
-  SF_QV_TagSet* Find_Tag(int32_t tag);
-  QV_OrderedMap<std::string, SF_QV_TagSet>& TagAll_Name() { return dic_name_hs_obj; }
-
-  // Calls every member of the tag in joining order; the last non-null result.
-  QV_Object* FuncCall(int32_t tag, int32_t evt_int, const std::string& evt_str, SF_QV_TagArgs* args);
-  // The same with a map that is always there, returned so that handlers can answer into it.
-  SF_QV_TagArgs FuncCall_ArgsReturn(int32_t tag, int32_t evt_int, const std::string& evt_str,
-                                    SF_QV_TagArgs args = {});
-
-  void SetFunc_Event_Change(DlgFunc_TagMng_Event f) { dlgFunc_TagMng_Event_Change = std::move(f); }
   void SetGoSelf(QV_Object* go) { obj_have = go; }
 
   // A map from rows of (key, value).
