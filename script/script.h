@@ -1,0 +1,9 @@
+#pragma once
+// Trigger and tag scripting on scene objects: the tag manager with its plain and component
+// members (broadcasts by tag number with argument dictionaries that the members answer into),
+// the step sequencer driven by its owner's frame callbacks on scaled frame time, and the step
+// mode component that plays a list of modes with their event lists, step objects and end times.
+#include "script/QV_StepMode.h"
+#include "script/QV_StepMode_Mono.h"
+#include "script/QV_TagBase.h"
+#include "script/QV_TagBaseObj_Mono.h"
