@@ -2,9 +2,10 @@
 // Screens and popups: the popup system (open and close by name, one queued request per frame),
 // the message box, the loading panel that changes scenes, the orb picture, the orb and dragon
 // information views and popups, the event trigger, the list slots' base with their sort orders,
-// and the shared widgets built by code.
+// the gauge level calculator and the upgrade gauge panels, and the shared widgets built by code.
 #include "ui/PanelPopup_ItemInf.h"
 #include "ui/QVDefaultMsgBox.h"
+#include "ui/QV_GageLevelCalc.h"
 #include "ui/QV_BattleWidgets.h"
 #include "ui/QV_PopupSys.h"
 #include "ui/QV_QueueFunc.h"
@@ -14,3 +15,5 @@
 #include "ui/QV_Widget_LoadScene.h"
 #include "ui/UIItemInf.h"
 #include "ui/UIItemInf_Dress.h"
+#include "ui/UIUpgradeGauge.h"
+#include "ui/UIUpgradeGauge_Dress.h"
