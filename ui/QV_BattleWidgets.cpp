@@ -7,6 +7,7 @@
 #include "data/SF_CSV_Enums.h"
 #include "engine/QV_GameObject.h"
 #include "engine/QV_Log.h"
+#include "ui/UIItemInf.h"
 
 namespace {
 
@@ -30,7 +31,56 @@ void Show(QV_Widget_Sprite* s, bool b) {
   if (s) s->GetGameObject()->SetActive(b);
 }
 
+void Text(const QV_Handle<QV_Widget_Label>& lb, const std::string& s) {
+  if (QV_Widget_Label* l = lb.Get()) l->text = s;
+}
+
 }  // namespace
+
+void UIUserProfileInf::Update_UserProfile() {
+  if (!UIUserProfile_Link::user) {
+    QV_Log::Error("UIUserProfileInf.Update_UserProfile : no account reader installed");
+    return;
+  }
+  Update_UserProfile(UIUserProfile_Link::user());
+}
+
+void UIUserProfileInf::Update_UserProfile(const UIUserProfile_User& u) {
+  if (UIEmblemInf* e = uiEmblemInf.Get()) e->Update_DragonHave(u.dragon.get());
+  Text(lb_userID, u.email);
+  Text(lb_userWinNum, std::to_string(u.win));
+  Text(lb_userLoseNum, std::to_string(u.lose));
+  Text(lb_userWinRate, WinRate_Text(u.win, u.lose));
+  Text(lb_userMMR, std::to_string(u.mmr));
+  Text(lb_userWallet, u.wallet);
+  Text(lb_userTqp, Currency_Text(u.tqp));
+  Text(lb_userQelt, Currency_Text(u.qelt));
+}
+
+void UIUserProfileInf::Set_UserID(const std::string& id) { Text(lb_userID, id); }
+
+std::string UIUserProfileInf::WinRate_Text(int32_t win, int32_t lose) {
+  // In whole numbers: a float quotient times 100 can land just under the true percent
+  // (29 of 100 would read 28).
+  const int64_t games = static_cast<int64_t>(win) + lose;
+  const int64_t rate = games == 0 ? 0 : static_cast<int64_t>(win) * 100 / games;
+  return std::to_string(rate) + "%";
+}
+
+std::string UIUserProfileInf::Currency_Text(const std::string& s) {
+  constexpr int kShown = 7;
+  int chars = 0;
+  size_t cut = s.size();
+  for (size_t i = 0; i < s.size(); ++i) {
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;  // inside a character
+    if (chars == kShown) {
+      cut = i;
+      break;
+    }
+    ++chars;
+  }
+  return cut == s.size() ? s : s.substr(0, cut) + "...";
+}
 
 void SpriteOrb_Widget::Update_CSV(const Item_have_orb_tbl& o) {
   csv_inst = o;

@@ -1,6 +1,9 @@
 #pragma once
-// The small screen widgets the battle views use: the user profile panel, the orb picture and a
-// sprite animation that can hand its object back when it ends.
+// The small screen widgets the lobby and battle views use: the user profile panel, the orb
+// picture and a sprite animation that can hand its object back when it ends.
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,14 +13,54 @@
 #include "engine/QV_Handle.h"
 #include "engine/QV_Widgets.h"
 
+// The logged-in user as the profile shows it. The account state sits in a layer above this
+// folder, so it installs the reader (UIUserProfile_Link::user).
+struct UIUserProfile_User {
+  std::string email;
+  int32_t win = 0;
+  int32_t lose = 0;
+  int32_t mmr = 0;
+  std::string wallet;
+  std::string tqp;
+  std::string qelt;
+  std::shared_ptr<const Item_have_dragon_tbl> dragon;  // the selected deck's; none without one
+};
+
+struct UIUserProfile_Link {
+  static inline std::function<UIUserProfile_User()> user;
+};
+
+class UIEmblemInf;
+class _PLAYER_INF;
+
+// The user's profile: e-mail, wins, losses, win rate, rating, wallet and the two currencies,
+// with the selected deck's dragon. Used by the lobby, the profile popup and the result screen;
+// every part is optional.
 class UIUserProfileInf : public QV_Component {
  public:
-  QV_Handle<QV_Widget_Label> lb_UserID;
+  QV_Handle<UIEmblemInf> uiEmblemInf;
+  QV_Handle<QV_Widget_Label> lb_userID;
+  QV_Handle<QV_Widget_Label> lb_userWinNum;
+  QV_Handle<QV_Widget_Label> lb_userLoseNum;
+  QV_Handle<QV_Widget_Label> lb_userWinRate;
+  QV_Handle<QV_Widget_Label> lb_userMMR;
+  QV_Handle<QV_Widget_Label> lb_userWallet;
+  QV_Handle<QV_Widget_Label> lb_userTqp;
+  QV_Handle<QV_Widget_Label> lb_userQelt;
   QV_CLONE(UIUserProfileInf)
-  void Set_UserID(const std::string& id) {
-    if (QV_Widget_Label* l = lb_UserID.Get()) l->text = id;
-  }
+
+  // Every part it has from the logged-in user; nothing (logged) before the reader is installed.
+  void Update_UserProfile();
+  void Update_UserProfile(const UIUserProfile_User& u);
+  // The older local player record shows nothing.
+  void Update_UserProfile(const _PLAYER_INF& inf) { (void)inf; }
+  void Set_UserID(const std::string& id);
   void Hide() {}
+
+  // win * 100 / (win + lose) cut toward zero, then "%"; "0%" without games.
+  static std::string WinRate_Text(int32_t win, int32_t lose);
+  // A text of more than 7 characters (not bytes) as its first 7 and "...".
+  static std::string Currency_Text(const std::string& s);
 };
 
 // One orb drawn from its record: a body sprite by grade and element, the skill picture, and an

@@ -163,7 +163,7 @@ void Dress_BattleScene(QV_Scene& scene, Marbix_Link_SFObj_Mono& bridge) {
     ps->lb_TotalHave_Cost = Widget<QV_Widget_Label>(scene, "TotalHaveCost", o);
     QV_GameObject* prof = scene.CreateObject("UserProfile", o);
     auto* up = prof->AddComponent<UIUserProfileInf>();
-    up->lb_UserID = Widget<QV_Widget_Label>(scene, "UserID", prof);
+    up->lb_userID = Widget<QV_Widget_Label>(scene, "UserID", prof);
     ps->uIUserProfileInf = up;
     // Only the local side can be touched.
     if (!ps->self) continue;
