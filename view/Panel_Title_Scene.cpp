@@ -7,6 +7,7 @@
 #include "engine/QV_Scene.h"
 #include "engine/QV_Transform.h"
 #include "net/MarbixSF_Account.h"
+#include "net/PanelPopup_Config.h"
 #include "net/QV_Http.h"
 #include "net/QV_WWW.h"
 #include "toolkit/QVSound.h"
@@ -71,6 +72,8 @@ void Panel_Title_Scene::Start() {
   Marbix_Link_SFObj_Mono::Load_Config_Json();
   A::http_addr_front = _Config_Json_File::http_addr_front;
   Install_PopupClose_Link();
+  // The config popup's logout marks this scene before loading it again.
+  PanelPopup_Config_Link::markLoggedOut = [] { isLoggedOut = true; };
   // 2. The relay engine globals, once per run.
   QV_SFW_Global_Marbix_Engine::Init_SF_Relay();
   // 3. Every popup that opens clicks.
