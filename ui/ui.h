@@ -2,8 +2,11 @@
 // Screens and popups: the popup system (open and close by name, one queued request per frame),
 // the message box, the loading panel that changes scenes, the orb picture, the orb and dragon
 // information views and popups, the event trigger, the list slots' base with their sort orders,
-// the gauge level calculator and the upgrade gauge panels, and the shared widgets built by code.
+// the gauge level calculator and the upgrade gauge panels, the profile view with the lobby's
+// profile, ticket, shop and sign-up popups, and the shared widgets built by code.
 #include "ui/PanelPopup_ItemInf.h"
+#include "ui/PanelPopup_Lobby.h"
+#include "ui/PanelPopup_Lobby_Dress.h"
 #include "ui/QVDefaultMsgBox.h"
 #include "ui/QV_GageLevelCalc.h"
 #include "ui/QV_BattleWidgets.h"
