@@ -8,7 +8,7 @@
 // sound, the pooled-object base through which the toolkit reaches the view pools, curve timers
 // on the three clocks, arc and spline movers with their base, a Catmull-Rom point and the
 // camera fit, the transform updater and freeze, marker paths, waypoint search, rail events,
-// pooled loop blocks, the multi-marker mover and the frame-time step sequencer.
+// pooled loop blocks and the multi-marker mover.
 #include "toolkit/QVGoPoolObj.h"
 #include "toolkit/QVMiscUtil_1.h"
 #include "toolkit/QVSound.h"
@@ -26,6 +26,5 @@
 #include "toolkit/QV_ResPoolSys.h"
 #include "toolkit/QV_ReturnDestroy.h"
 #include "toolkit/QV_Singleton_Mono.h"
-#include "toolkit/QV_StepMode.h"
 #include "toolkit/QV_TransUpdate.h"
 #include "toolkit/QV_Widget.h"

@@ -13,7 +13,7 @@
 #include "engine/QV_Component.h"
 #include "engine/QV_Handle.h"
 #include "engine/QV_Widgets.h"
-#include "toolkit/QV_StepMode.h"
+#include "script/QV_StepMode.h"
 #include "ui/QV_GageLevelCalc.h"
 #include "ui/QV_PopupSys.h"
 #include "ui/UIItemInf.h"
