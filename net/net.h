@@ -1,9 +1,11 @@
 #pragma once
 // Network services: the web-service account state with its reply check, the logged-in user's
 // record, the frame-polled HTTP(S) request object, the blocking text GET and the downloads for
-// receivers, and the Socket.IO client under the matchmaking socket.
+// receivers, the Socket.IO client and on it the matchmaking socket with its match popups.
 #include "net/MarbixSF_Account.h"
 #include "net/PanelPopup_Config.h"
+#include "net/PanelPopup_Login_SF_SockIO.h"
+#include "net/PanelPopup_Match.h"
 #include "net/QV_Http.h"
 #include "net/QV_SocketIO.h"
 #include "net/QV_WWW.h"

@@ -11,6 +11,7 @@
 #include "engine/QV_MainLoop.h"
 #include "engine/QV_Scene.h"
 #include "net/MarbixSF_Account.h"
+#include "net/PanelPopup_Login_SF_SockIO.h"
 #include "toolkit/QVSound.h"
 #include "toolkit/QV_ResPoolSys.h"
 #include "ui/QV_PopupSys.h"
@@ -145,6 +146,9 @@ void Marbix_Link_SFObj_Mono::Load_Config_Json() {
   MarbixSF_Account::http_addr_front = _Config_Json_File::http_addr_front;
   _Config_Json_File::http_addr_match = text_of("http_addr_match");
   _Config_Json_File::socket_addr = text_of("socket_addr");
+  // The matchmaking socket sits below this folder: its address, and the room e-mails it sorts here.
+  PanelPopup_Login_SF_SockIO::socket_addr = _Config_Json_File::socket_addr;
+  PanelPopup_Login_SF_SockIO::func_Set_EmailByGameRoom = [](const nlohmann::json& room) { Set_EmailByGameRoom(room); };
   _Config_Json_File::http_addr_version = text_of("http_addr_version");
   _Config_Json_File::http_addr_web = text_of("http_addr_web");
   _Config_Json_File::http_addr_csv = text_of("http_addr_csv");
@@ -245,7 +249,7 @@ QV_Routine Marbix_Link_SFObj_Mono::CO_TryReConnect_timer() {
 void Marbix_Link_SFObj_Mono::Load_Lobby() {
   if (MarbixSF_Account::isDuplicated) {
     MarbixSF_Account::isDuplicated = false;
-    if (func_CloseSocket) func_CloseSocket();
+    PanelPopup_Login_SF_SockIO::Instance()->CloseSocket();
     if (QV_MainLoop* loop = QV_MainLoop::Current()) loop->Quit();
     return;
   }

@@ -73,8 +73,6 @@ class Marbix_Link_SFObj_Mono : public QV_Component {
   static inline nlohmann::json j_dragon_res_img_default, j_dragon_res_img, j_dragon_res_spine_default,
       j_dragon_res_spine;
   static inline std::string gameRoom_email_self, gameRoom_email_other;
-  // Closes the matchmaking socket; installed by the app, which owns the socket.
-  static inline std::function<void()> func_CloseSocket;
   int update_c = 0;  // fixed steps seen
   std::string server_ip;  // not consulted
   int server_port = 0;    // not consulted
