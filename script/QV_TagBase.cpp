@@ -51,10 +51,9 @@ QV_TagArgs* QV_TagArgOps::Set(QV_TagArgs* args, const std::string& key, QV_TagAr
 // ---- QV_TagBaseMng
 
 QV_TagBaseMng::~QV_TagBaseMng() {
+  // Plain members belong to their owners and may be gone already; only the components, which
+  // sign off when they go, are told.
   for (QV_TagBaseObj_Mono* m : std::vector<QV_TagBaseObj_Mono*>(monos_)) m->Detach();
-  for (const auto& [name, hs] : dic_name_hs_obj)
-    for (QV_TagBaseObj* o : hs)
-      if (o->par_mng == this) o->par_mng = nullptr;
 }
 
 void QV_TagBaseMng::SetGoSelf(QV_Object* go) {

@@ -93,7 +93,8 @@ class QV_TagBaseMng : public QV_TagRegistry<QV_TagBaseMng, QV_TagBaseObj, QV_Tag
   QV_TagBaseMng() = default;
   QV_TagBaseMng(const QV_TagBaseMng&) = delete;
   QV_TagBaseMng& operator=(const QV_TagBaseMng&) = delete;
-  // Components still attached forget this manager, so none is left pointing at it.
+  // Components still attached forget this manager, so none is left pointing at it; plain
+  // members keep their par_mng as after a removal.
   ~QV_TagBaseMng();
 
   // The owner: a scene object, or a component whose scene object becomes `go_self`.
