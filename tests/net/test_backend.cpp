@@ -43,16 +43,24 @@ struct Reply {
   json Json() const { return json::parse(body, nullptr, false); }
 };
 
-// One libcurl handle that keeps its cookies between requests, as the client's request object will.
+// A libcurl client that keeps its cookies between requests, as the client's request object will.
 class Client {
  public:
-  Client() : c_(curl_easy_init()) {}
-  ~Client() { curl_easy_cleanup(c_); }
+  // A fresh handle per request on one shared cookie store: libcurl loses (and leaks) the
+  // cookie-engine setting of a handle that is reset.
+  Client() : sh_(curl_share_init()) {
+    curl_share_setopt(sh_, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+    c_ = NewHandle();
+  }
+  ~Client() {
+    curl_easy_cleanup(c_);
+    curl_share_cleanup(sh_);
+  }
 
   Reply Call(const std::string& method, const std::string& url, const std::string& form = "",
              const std::string& token = "", const std::string& cookie = "") {
-    curl_easy_reset(c_);
-    curl_easy_setopt(c_, CURLOPT_COOKIEFILE, "");  // the cookie engine, with what it already holds
+    curl_easy_cleanup(c_);
+    c_ = NewHandle();
     curl_easy_setopt(c_, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c_, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c_, CURLOPT_TIMEOUT_MS, 10000L);
@@ -97,11 +105,18 @@ class Client {
   }
 
  private:
+  CURL* NewHandle() const {
+    CURL* c = curl_easy_init();
+    curl_easy_setopt(c, CURLOPT_SHARE, sh_);
+    curl_easy_setopt(c, CURLOPT_COOKIEFILE, "");  // the cookie engine, on the shared store
+    return c;
+  }
   static size_t Append(char* p, size_t size, size_t n, void* out) {
     static_cast<std::string*>(out)->append(p, size * n);
     return size * n;
   }
-  CURL* c_;
+  CURLSH* sh_;
+  CURL* c_ = nullptr;
 };
 
 std::string Field(const std::string& name, const std::string& value) {
