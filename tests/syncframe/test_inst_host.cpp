@@ -2,6 +2,8 @@
 // tick records it sends, and the merge of queued inputs.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <atomic>
 #include <thread>
 
@@ -205,13 +207,17 @@ TEST_F(HostGameTest, AFloodOfInputsIsBoundedAndTheFloodingParticipantClosed) {
   QV_LogCapture log;
   const int32_t cap = QV_SF_TickSyncMng::MAX_QUEUED_INPUT_COUNT;
   constexpr int32_t kFlood = 100000;
+  const auto began = std::chrono::steady_clock::now();
   for (int32_t v = 0; v < kFlood; ++v) Input(0, v);
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began);
   EXPECT_EQ(inst->qv_SF_TickSyncMng->QueuedCount(0), static_cast<size_t>(cap));
   EXPECT_EQ(inst->qv_SF_TickSyncMng->DroppedCount(0), kFlood - cap);
-  // One count line within the second, one close.
+  // At most one count line a second (one when the flood took under a second: a sanitizer build
+  // under load can take longer), and one close.
   size_t drop_lines = 0;
   for (const QV_LogLine& l : log.Lines()) drop_lines += l.text.find("inputs dropped") != std::string::npos;
-  EXPECT_EQ(drop_lines, 1u);
+  EXPECT_GE(drop_lines, 1u);
+  EXPECT_LE(drop_lines, 1u + static_cast<size_t>(seconds.count()));
   EXPECT_TRUE(log.Contains(QV_LogLevel::Error, "disconnected"));
   EXPECT_EQ(a.disconnects, 1);
   EXPECT_EQ(b.disconnects, 0);
