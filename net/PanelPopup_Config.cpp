@@ -28,24 +28,6 @@ bool Has_SoundMng(const char* what) {
   return false;
 }
 
-template <class W>
-W* Widget(QV_Scene& scene, const std::string& name, QV_GameObject* parent) {
-  return scene.CreateObject(name, parent)->AddComponent<W>();
-}
-
-QV_Widget_Label* Localised(QV_Scene& scene, const std::string& name, QV_GameObject* parent) {
-  auto* lb = Widget<QV_Widget_Label>(scene, name, parent);
-  lb->GetGameObject()->AddComponent<QV_Widget_Localize>();
-  return lb;
-}
-
-QV_Widget_Button* Button(QV_Scene& scene, const std::string& name, QV_GameObject* parent, QV_Component* target,
-                         const std::string& method) {
-  auto* b = Widget<QV_Widget_Button>(scene, name, parent);
-  b->onClick.push_back(QV_CallTarget::Of(target, method));
-  return b;
-}
-
 }  // namespace
 
 const QV_CallTable& PanelPopup_Config::CallTable() {
@@ -128,15 +110,15 @@ PanelPopup_Config* Dress_PanelPopup_Config(QV_PopupSys* sys) {
   QV_Scene& scene = *sys->GetScene();
   auto* p = Dress_Popup<PanelPopup_Config>(sys, "PanelPopup_Config");
   QV_GameObject* o = p->GetGameObject();
-  p->lb_bgm = Localised(scene, "lb_bgm", Button(scene, "BT_BGM", o, p, "OnClick_BGM")->GetGameObject());
-  p->lb_sndEff = Localised(scene, "lb_sndEff", Button(scene, "BT_SndEff", o, p, "OnClick_SndEff")->GetGameObject());
-  Button(scene, "BT_Logout", o, p, "OnLogout");
-  auto* list = Widget<QV_Widget_PopupList>(scene, "PopupList_Language", o);
+  p->lb_bgm = Dress_LocalizedLabel(scene, "lb_bgm", Dress_Button(scene, "BT_BGM", o, p, "OnClick_BGM")->GetGameObject());
+  p->lb_sndEff = Dress_LocalizedLabel(scene, "lb_sndEff", Dress_Button(scene, "BT_SndEff", o, p, "OnClick_SndEff")->GetGameObject());
+  Dress_Button(scene, "BT_Logout", o, p, "OnLogout");
+  auto* list = Dress_Widget<QV_Widget_PopupList>(scene, "PopupList_Language", o);
   list->items = QV_Localization::Languages();
-  list->textLabel = Localised(scene, "Label", list->GetGameObject());
+  list->textLabel = Dress_LocalizedLabel(scene, "Label", list->GetGameObject());
   list->Set(QV_Localization::CurrentLanguage(), false);
   list->onChange.push_back(QV_CallTarget::Of(p, "SetLanguage"));
-  Button(scene, "closeBT", o, p, "Close_Self");
+  Dress_Button(scene, "closeBT", o, p, "Close_Self");
   return p;
 }
 

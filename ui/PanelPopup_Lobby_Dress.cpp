@@ -6,19 +6,8 @@
 
 namespace {
 
-template <class W>
-W* Widget(QV_Scene& scene, const std::string& name, QV_GameObject* parent) {
-  return scene.CreateObject(name, parent)->AddComponent<W>();
-}
-
 void CloseButton(QV_Scene& scene, QV_PopupObj* p) {
-  Widget<QV_Widget_Button>(scene, "closeBT", p->GetGameObject())->onClick.push_back(QV_CallTarget::Of(p, "Close_Self"));
-}
-
-QV_Widget_Input* Input(QV_Scene& scene, const std::string& name, QV_GameObject* parent) {
-  auto* in = Widget<QV_Widget_Input>(scene, name, parent);
-  in->label = Widget<QV_Widget_Label>(scene, "Label", in->GetGameObject());
-  return in;
+  Dress_Widget<QV_Widget_Button>(scene, "closeBT", p->GetGameObject())->onClick.push_back(QV_CallTarget::Of(p, "Close_Self"));
 }
 
 }  // namespace
@@ -31,7 +20,7 @@ UIUserProfileInf* Dress_UIUserProfileInf(QV_Scene& scene, QV_GameObject* parent,
       {&v->lb_userID, "lb_userID"},   {&v->lb_userWinNum, "lb_userWinNum"}, {&v->lb_userLoseNum, "lb_userLoseNum"},
       {&v->lb_userWinRate, "lb_userWinRate"}, {&v->lb_userMMR, "lb_userMMR"}, {&v->lb_userWallet, "lb_userWallet"},
       {&v->lb_userTqp, "lb_userTqp"}, {&v->lb_userQelt, "lb_userQelt"}};
-  for (const auto& [field, label] : labels) *field = Widget<QV_Widget_Label>(scene, label, o);
+  for (const auto& [field, label] : labels) *field = Dress_Widget<QV_Widget_Label>(scene, label, o);
   return v;
 }
 
@@ -52,11 +41,11 @@ void Dress_UserPopups(QV_PopupSys* sys, QV_Widget_LoadScene* loadScene) {
       {&ticket->lb_ticketTime_Coper, "lb_ticketTime_Coper"},
       {&ticket->lb_ticketNum_Single, "lb_ticketNum_Single"},
       {&ticket->lb_ticketTime_Single, "lb_ticketTime_Single"}};
-  for (const auto& [field, label] : labels) *field = Widget<QV_Widget_Label>(scene, label, ticket->GetGameObject());
+  for (const auto& [field, label] : labels) *field = Dress_Widget<QV_Widget_Label>(scene, label, ticket->GetGameObject());
   CloseButton(scene, ticket);
 
   auto* shop = Dress_Popup<Panel_Shop>(sys, "Panel_Shop");
-  shop->label_timer = Widget<QV_Widget_Label>(scene, "label_timer", shop->GetGameObject());
+  shop->label_timer = Dress_Widget<QV_Widget_Label>(scene, "label_timer", shop->GetGameObject());
   CloseButton(scene, shop);
 
   // Made hidden before its popup is added, so that its wake (which empties the error line) comes
@@ -65,9 +54,9 @@ void Dress_UserPopups(QV_PopupSys* sys, QV_Widget_LoadScene* loadScene) {
   jo->SetActive(false);
   jo->AddComponent<QV_Widget_Panel>();
   auto* join = jo->AddComponent<PanelPopup_JoinMember>();
-  join->lb_userID = Input(scene, "lb_userID", jo);
-  join->lb_pass = Input(scene, "lb_pass", jo);
-  join->lb_error_msg = Widget<QV_Widget_Label>(scene, "lb_error_msg", jo);
+  join->lb_userID = Dress_Input(scene, "lb_userID", jo);
+  join->lb_pass = Dress_Input(scene, "lb_pass", jo);
+  join->lb_error_msg = Dress_Widget<QV_Widget_Label>(scene, "lb_error_msg", jo);
   join->loadScene = loadScene;
   CloseButton(scene, join);
 

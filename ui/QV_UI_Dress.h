@@ -4,11 +4,28 @@
 #include <string>
 
 #include "engine/QV_GameObject.h"
+#include "engine/QV_Localization.h"
 #include "engine/QV_Scene.h"
 #include "engine/QV_Widgets.h"
 #include "ui/QVDefaultMsgBox.h"
 #include "ui/QV_PopupSys.h"
 #include "ui/QV_Widget_LoadScene.h"
+
+// The small pieces every builder makes. A widget of class W on a new child `name` of `parent`.
+template <class W>
+W* Dress_Widget(QV_Scene& scene, const std::string& name, QV_GameObject* parent) {
+  return scene.CreateObject(name, parent)->AddComponent<W>();
+}
+
+// A button on a new child whose click calls `method` by name on `target`.
+QV_Widget_Button* Dress_Button(QV_Scene& scene, const std::string& name, QV_GameObject* parent, QV_Component* target,
+                               const std::string& method);
+
+// A label whose text follows its localisation term.
+QV_Widget_Label* Dress_LocalizedLabel(QV_Scene& scene, const std::string& name, QV_GameObject* parent);
+
+// A text input showing its value in its child label "Label".
+QV_Widget_Input* Dress_Input(QV_Scene& scene, const std::string& name, QV_GameObject* parent);
 
 // A hidden popup of class P named `name` under the system, with its own panel.
 template <class P>

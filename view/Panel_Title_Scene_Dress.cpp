@@ -17,31 +17,14 @@
 
 namespace {
 
-template <class W>
-W* Widget(QV_Scene& scene, const std::string& name, QV_GameObject* parent) {
-  return scene.CreateObject(name, parent)->AddComponent<W>();
-}
-
 // A button with its touch area and label.
 QV_Widget_Button* Button(QV_Scene& scene, const std::string& name, QV_GameObject* parent, QV_Component* target,
                          const std::string& method) {
-  auto* b = Widget<QV_Widget_Button>(scene, name, parent);
+  auto* b = Dress_Widget<QV_Widget_Button>(scene, name, parent);
   b->GetGameObject()->AddComponent<QV_Collider>();
   b->onClick.push_back(QV_CallTarget::Of(target, method));
-  Widget<QV_Widget_Label>(scene, "Label", b->GetGameObject());
+  Dress_Widget<QV_Widget_Label>(scene, "Label", b->GetGameObject());
   return b;
-}
-
-QV_Widget_Label* LocalizedLabel(QV_Scene& scene, const std::string& name, QV_GameObject* parent) {
-  auto* lb = Widget<QV_Widget_Label>(scene, name, parent);
-  lb->GetGameObject()->AddComponent<QV_Widget_Localize>();
-  return lb;
-}
-
-QV_Widget_Input* Input(QV_Scene& scene, const std::string& name, QV_GameObject* parent) {
-  auto* in = Widget<QV_Widget_Input>(scene, name, parent);
-  in->label = Widget<QV_Widget_Label>(scene, "Label", in->GetGameObject());
-  return in;
 }
 
 // The game table files below the loader's base address.
@@ -67,9 +50,9 @@ void TableFiles(MD_TemplateInit& md) {
 PanelPopup_Login_SF* LoginPopup(QV_Scene& scene, QV_PopupSys* sys, QV_Widget_LoadScene* ls) {
   auto* p = Dress_Popup<PanelPopup_Login_SF>(sys, "PanelPopup_Login");
   QV_GameObject* o = p->GetGameObject();
-  p->lb_userID = Input(scene, "Input_UserID", o);
-  p->lb_pass = Input(scene, "Input_Pass", o);
-  p->lb_error_msg = LocalizedLabel(scene, "Label_Error", o);
+  p->lb_userID = Dress_Input(scene, "Input_UserID", o);
+  p->lb_pass = Dress_Input(scene, "Input_Pass", o);
+  p->lb_error_msg = Dress_LocalizedLabel(scene, "Label_Error", o);
   p->loadScene = ls;
   p->bt_login = Button(scene, "BT_Login", o, p, "Req_Login");
   Button(scene, "BT_Signup", o, p, "OnClick_Popup_Signup");
@@ -109,9 +92,9 @@ Panel_Title_Scene* Build_TitleScene(QV_Scene& scene) {
   Button(scene, "BT_Start", panel, t, "OnClick_Start");
   t->coll_bt = Button(scene, "BT_Touch", panel, t, "RefreshAuthInfo")->GetComponent<QV_Collider>();
   Button(scene, "BT_Config", panel, t, "OnClick_Config");
-  t->lb_version = Widget<QV_Widget_Label>(scene, "Label_Version", panel);
+  t->lb_version = Dress_Widget<QV_Widget_Label>(scene, "Label_Version", panel);
   t->lb_version->text = TITLE_APP_VERSION;
-  t->lb_state = LocalizedLabel(scene, "Label_State", panel);
+  t->lb_state = Dress_LocalizedLabel(scene, "Label_State", panel);
   panel->SetActive(true);
   return t;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/SF_CSV_Enums.h"
+#include "ui/QV_UI_Dress.h"
 #include "engine/QV_GameObject.h"
 #include "engine/QV_Media.h"
 #include "engine/QV_Scene.h"
@@ -19,18 +20,6 @@
 
 namespace {
 
-template <class W>
-W* Widget(QV_Scene& scene, const std::string& name, QV_GameObject* parent) {
-  return scene.CreateObject(name, parent)->AddComponent<W>();
-}
-
-QV_Widget_Button* Button(QV_Scene& scene, const std::string& name, QV_GameObject* parent, QV_Component* target,
-                         const std::string& method) {
-  auto* b = Widget<QV_Widget_Button>(scene, name, parent);
-  b->onClick.push_back(QV_CallTarget::Of(target, method));
-  return b;
-}
-
 QV_GameObject* Hidden(QV_Scene& scene, const std::string& name, QV_GameObject* parent) {
   QV_GameObject* o = scene.CreateObject(name, parent);
   o->SetActive(false);
@@ -45,9 +34,9 @@ void DressGuard(QV_Scene& scene, QV_GameObject* t) {
   if (auto* d = v->drag_GuardSlot.Get()) d->uIPanel = panel;
   v->coll_drag = t->AddComponent<QV_Collider>();
   t->AddComponent<QV_TweenScale>()->duration = 0.2f;
-  v->spr_shadow = Widget<QV_Widget_Sprite>(scene, "Shadow", t);
+  v->spr_shadow = Dress_Widget<QV_Widget_Sprite>(scene, "Shadow", t);
   v->spriteOrb_Widget = Dress_SpriteOrb(scene, t);
-  v->lb_upgrade_cost = Widget<QV_Widget_Label>(scene, "UpgradeCost", t);
+  v->lb_upgrade_cost = Dress_Widget<QV_Widget_Label>(scene, "UpgradeCost", t);
 }
 
 void DressEnemy(QV_Scene& scene, QV_GameObject* t) {
@@ -57,8 +46,8 @@ void DressEnemy(QV_Scene& scene, QV_GameObject* t) {
   tw->from = QV_Vec3::Zero();
   tw->duration = 0.2f;
   v->tw_create = tw;
-  v->uiSprite = Widget<QV_Widget_Sprite>(scene, "Body", t);
-  v->lb_state = Widget<QV_Widget_Label>(scene, "HP", t);
+  v->uiSprite = Dress_Widget<QV_Widget_Sprite>(scene, "Body", t);
+  v->lb_state = Dress_Widget<QV_Widget_Label>(scene, "HP", t);
 }
 
 }  // namespace
@@ -124,57 +113,57 @@ void Dress_BattleScene(QV_Scene& scene, Marbix_Link_SFObj_Mono& bridge) {
     st->snd_BossIntro = {"snd_boss_intro", 1};
     QV_GameObject* single = Hidden(scene, "Panel_InGameSinglePlay", o);
     st->panel_InGameSinglePlay = single;
-    st->lb_InGameSinglePlay = Widget<QV_Widget_Label>(scene, "Label", single);
-    st->ui_tick_state = Widget<QV_Widget_Label>(scene, "TickState", o);
-    st->ui_ping_test = Widget<QV_Widget_Label>(scene, "PingTest", o);
-    Button(scene, "Btn_GiveUp", o, st, "OnPopup_GiveUp");
+    st->lb_InGameSinglePlay = Dress_Widget<QV_Widget_Label>(scene, "Label", single);
+    st->ui_tick_state = Dress_Widget<QV_Widget_Label>(scene, "TickState", o);
+    st->ui_ping_test = Dress_Widget<QV_Widget_Label>(scene, "PingTest", o);
+    Dress_Button(scene, "Btn_GiveUp", o, st, "OnPopup_GiveUp");
     QV_GameObject* pop = Hidden(scene, "Popup_GiveUp", o);
     st->go_Popup_GiveUp = pop;
-    Button(scene, "Btn_OK", pop, st, "OnClick_GiveUp_OK");
-    Button(scene, "Btn_Cancel", pop, st, "OnClick_GiveUp_Cancel");
+    Dress_Button(scene, "Btn_OK", pop, st, "OnClick_GiveUp_OK");
+    Dress_Button(scene, "Btn_Cancel", pop, st, "OnClick_GiveUp_Cancel");
   }
 
   if (SF_WaveInfo_EngineView* w = bridge.view_waveInfo.Get()) {
     QV_GameObject* o = w->GetGameObject();
     QV_GameObject* start = Hidden(scene, "UI_StartWave", o);
     w->go_UI_StartWave = start;
-    w->label_WaveMum = Widget<QV_Widget_Label>(scene, "WaveNum", start);
+    w->label_WaveMum = Dress_Widget<QV_Widget_Label>(scene, "WaveNum", start);
     w->go_UI_EndWave = Hidden(scene, "UI_EndWave", o);
-    w->lb_LimitTime = Widget<QV_Widget_Label>(scene, "LimitTime", o);
+    w->lb_LimitTime = Dress_Widget<QV_Widget_Label>(scene, "LimitTime", o);
   }
 
   for (size_t n = 0; n < bridge.lt_PLAYER_VIEW_GROUP.size(); ++n) {
     _PLAYER_VIEW_GROUP& grp = bridge.lt_PLAYER_VIEW_GROUP[n];
     if (SF_Area_StageGround_EngineView* g = grp.view_stageGround.Get()) {
-      g->lb_EnemyRemainCount = Widget<QV_Widget_Label>(scene, "EnemyRemainCount", g->GetGameObject());
-      g->qv_PathUnit = Widget<QV_PathUnit>(scene, "PathUnit", g->GetGameObject());
+      g->lb_EnemyRemainCount = Dress_Widget<QV_Widget_Label>(scene, "EnemyRemainCount", g->GetGameObject());
+      g->qv_PathUnit = Dress_Widget<QV_PathUnit>(scene, "PathUnit", g->GetGameObject());
     }
     if (SF_Ani_BossIntro_EngineView* b = grp.view_ani_bossIntro.Get()) {
       QV_GameObject* ui = b->go_UI.Get();
       if (!ui) b->go_UI = ui = Hidden(scene, "BossUI", b->GetGameObject());
-      b->lb_boss_First = Widget<QV_Widget_Label>(scene, "BossFirst", ui);
-      b->lb_boss_Add = Widget<QV_Widget_Label>(scene, "BossAdd", ui);
-      b->lb_boss_Last = Widget<QV_Widget_Label>(scene, "BossLast", ui);
+      b->lb_boss_First = Dress_Widget<QV_Widget_Label>(scene, "BossFirst", ui);
+      b->lb_boss_Add = Dress_Widget<QV_Widget_Label>(scene, "BossAdd", ui);
+      b->lb_boss_Last = Dress_Widget<QV_Widget_Label>(scene, "BossLast", ui);
     }
     SF_PlayerStage_EngineView* ps = grp.view_playerStage.Get();
     if (!ps) continue;
     QV_GameObject* o = ps->GetGameObject();
-    ps->lb_PlayerCost = Widget<QV_Widget_Label>(scene, "PlayerCost", o);
-    ps->lb_TotalHave_Cost = Widget<QV_Widget_Label>(scene, "TotalHaveCost", o);
+    ps->lb_PlayerCost = Dress_Widget<QV_Widget_Label>(scene, "PlayerCost", o);
+    ps->lb_TotalHave_Cost = Dress_Widget<QV_Widget_Label>(scene, "TotalHaveCost", o);
     QV_GameObject* prof = scene.CreateObject("UserProfile", o);
     auto* up = prof->AddComponent<UIUserProfileInf>();
-    up->lb_userID = Widget<QV_Widget_Label>(scene, "UserID", prof);
+    up->lb_userID = Dress_Widget<QV_Widget_Label>(scene, "UserID", prof);
     ps->uIUserProfileInf = up;
     // Only the local side can be touched.
     if (!ps->self) continue;
-    QV_Widget_Button* summon = Button(scene, "Btn_Summon", o, ps, "OnClick_TrySummon");
+    QV_Widget_Button* summon = Dress_Button(scene, "Btn_Summon", o, ps, "OnClick_TrySummon");
     ps->tw_Sommon = summon->GetGameObject()->AddComponent<QV_TweenScale>();
     for (int i = 0; i < 5; ++i)
-      Button(scene, "Btn_EqOrb_" + std::to_string(i), o, ps, "OnClick_EqOrb_" + std::to_string(i));
+      Dress_Button(scene, "Btn_EqOrb_" + std::to_string(i), o, ps, "OnClick_EqOrb_" + std::to_string(i));
   }
 
   QV_GameObject* dev = scene.CreateObject("_Marbix_Dev", bridge.GetGameObject());
   dev->AddComponent<Marbix_Skill_Recv>();
   dev->AddComponent<TEST_Marbix>();
-  Button(scene, "Btn_Kill_Emp_Enemy", dev, dev->GetComponent<TEST_Marbix>(), "Kill_Emp_Enemy");
+  Dress_Button(scene, "Btn_Kill_Emp_Enemy", dev, dev->GetComponent<TEST_Marbix>(), "Kill_Emp_Enemy");
 }
