@@ -1,14 +1,16 @@
 // The whole client, headless, on the engine's main loop: it starts in the title scene, which
 // checks the version, and (with --auto) signs in with the configured account as a player would:
 // it clicks the start button, types the e-mail and the password into the login popup and clicks
-// its login button. It prints one line per scene it enters ("scene NAME") and per popup it shows
-// ("popup NAME", with the message of a message box or the error popup).
+// its login button. In the lobby it picks the configured game mode and presses start, which checks
+// the deck and asks the matchmaker for a match. It prints one line per scene it enters ("scene
+// NAME") and per popup it shows ("popup NAME", with the message of a message box or the error
+// popup).
 //
 //   marbix_game [--auto] [--settings FILE] [--max-seconds S] [--verbose]
 //
-// The lobby is not built yet: entering it prints "the lobby is not built yet" and exits 0. An
-// error popup, a quit of the app or the time limit ends the program with "failed: ..." and exit
-// code 1; bad arguments or settings with exit code 2.
+// The battle scene is not wired in yet: reaching it prints "the battle scene is reached" and exits
+// 0. An error popup, a quit of the app or the time limit ends the program with "failed: ..." and
+// exit code 1; bad arguments or settings with exit code 2.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,12 +34,15 @@
 #include "engine/QV_Transform.h"
 #include "engine/QV_Widgets.h"
 #include "net/MarbixSF_Account.h"
+#include "net/PanelPopup_Login_SF_SockIO.h"
+#include "net/PanelPopup_Match.h"
 #include "net/QV_Http.h"
 #include "singleplay/Relay_Client.h"
 #include "toolkit/QV_Engine.h"
 #include "ui/QVDefaultMsgBox.h"
 #include "ui/QV_PopupSys.h"
 #include "view/Marbix_Link_SFObj_Mono.h"
+#include "view/Panel_Lobby.h"
 #include "view/Panel_Title.h"
 #include "view/Panel_Title_Scene.h"
 
@@ -50,7 +55,7 @@ QV_AppOptions Options() {
                        {{"--auto", "", "off", "sign in with the configured account and go on by itself"},
                         {"--settings", "FILE", "none", "a JSON settings file (keys below)"},
                         {"--max-seconds", "S", "60 with --auto, else none",
-                         "real seconds to reach the lobby, then it fails; 0 never"},
+                         "real seconds to reach the battle scene, then it fails; 0 never"},
                         {"--verbose", "", "off", "log the engine's info lines too"}});
 }
 
@@ -66,6 +71,8 @@ const Setting kSettings[] = {
     {"http_addr_version", "MARBIX_VERSION_URL", "the version file's address"},
     {"http_addr_web", "MARBIX_WEB_URL", "the game's web site, ending with \"/\""},
     {"http_addr_csv", "MARBIX_TABLES_URL", "the base address of the game table files"},
+    {"socket_addr", "MARBIX_SOCKET", "the matchmaker's address (default: the front address when that is set)"},
+    {"game_mode", "MARBIX_GAME_MODE", "the mode --auto asks a match for: single (default), versus or coop"},
     {"email", "MARBIX_EMAIL", "the account --auto signs in with"},
     {"password", "MARBIX_PASSWORD", "its password (never printed)"},
     {"data_dir", "QV_DATA_DIR", "the data folder (cookies, stored settings)"},
@@ -122,10 +129,12 @@ std::string PopupText(QV_PopupObj* p) {
 // Signs in through the title as a player would, one gesture when the screen is ready for it.
 class AutoPlayer {
  public:
-  AutoPlayer(std::string email, std::string password) : email_(std::move(email)), password_(std::move(password)) {}
+  AutoPlayer(std::string email, std::string password, std::string mode_button)
+      : email_(std::move(email)), password_(std::move(password)), mode_button_(std::move(mode_button)) {}
 
   // Whether it gave up, with the reason.
   bool Frame(QV_Scene& scene, std::string& failure) {
+    if (scene.ActiveSceneName() == LOBBY_SCENE_NAME) return Lobby(scene, failure);
     if (scene.ActiveSceneName() != TITLE_SCENE_NAME) return false;
     ++frames_;
     switch (step_) {
@@ -170,15 +179,49 @@ class AutoPlayer {
   }
 
  private:
+  // In the lobby: the mode button once the start-up is done and the matchmaker is connected, then
+  // the mode popup's start button.
+  bool Lobby(QV_Scene& scene, std::string& failure) {
+    ++lobby_frames_;
+    switch (lobby_step_) {
+      case 0: {
+        QV_SocketIO* sock = PanelPopup_Login_SF_SockIO::Instance()->SocketManager();
+        QV_GameObject* waiting = MarbixSF_Account::go_Panel_Waiting.Get();
+        if (lobby_frames_ < 3 || QV_HttpRequest::Pending() != 0 || (waiting && waiting->IsActiveInHierarchy()) ||
+            !sock || sock->GetStatus() != QV_SocketIO::Status::Connected)
+          return false;
+        auto* bt = Find<QV_Widget_Button>(scene, ("Panel_Lobby/" + mode_button_).c_str());
+        if (!bt) {
+          failure = "the lobby has no button " + mode_button_;
+          return true;
+        }
+        if (bt->Click()) lobby_step_ = 1;
+        return false;
+      }
+      case 1: {
+        QV_PopupSys* sys = QV_PopupSys::g.Get();
+        QV_PopupObj* top = sys && !sys->lt_QV_PopupObj.empty() ? sys->lt_QV_PopupObj.back().Get() : nullptr;
+        if (!top || !top->GetGameObject()->name.starts_with("Panel_PopupMatch")) return false;
+        QV_Transform* tr = QV_Engine::FindChild_All(top->GetTransform(), "BT_GameStart");
+        auto* bt = tr ? tr->GetGameObject()->GetComponent<QV_Widget_Button>() : nullptr;
+        if (bt && bt->Click()) lobby_step_ = 2;
+        return false;
+      }
+    }
+    return false;
+  }
+
   enum class Step { Start, Login, Sent };
   template <class T>
   static T* Find(QV_Scene& scene, const char* path) {
     QV_GameObject* o = scene.Find(path);
     return o ? o->GetComponent<T>() : nullptr;
   }
-  std::string email_, password_;
+  std::string email_, password_, mode_button_;
   Step step_ = Step::Start;
   int frames_ = 0;
+  int lobby_step_ = 0;
+  int lobby_frames_ = 0;
 };
 
 }  // namespace
@@ -198,6 +241,13 @@ int main(int argc, char** argv) {
   std::string error;
   if (!ReadSettings(opts.Get("--settings"), settings, error)) {
     opts.Fail(error);
+    return opts.Refuse();
+  }
+  const std::map<std::string, std::string> mode_buttons = {
+      {"single", "BT_Single_Mode"}, {"versus", "BT_VS_Mode"}, {"coop", "BT_Coper_Mode"}};
+  const std::string mode = settings.count("game_mode") ? settings["game_mode"] : "single";
+  if (!mode_buttons.count(mode)) {
+    opts.Fail("game_mode \"" + mode + "\": single, versus or coop");
     return opts.Refuse();
   }
   if (automatic && (settings["email"].empty() || settings["password"].empty())) {
@@ -222,6 +272,9 @@ int main(int argc, char** argv) {
   over("http_addr_web", _Config_Json_File::http_addr_web);
   over("http_addr_csv", _Config_Json_File::http_addr_csv);
   MarbixSF_Account::http_addr_front = _Config_Json_File::http_addr_front;
+  // The backend serves the matchmaker on its front address.
+  if (settings.count("http_addr_front")) PanelPopup_Login_SF_SockIO::socket_addr = settings["http_addr_front"];
+  if (settings.count("socket_addr")) PanelPopup_Login_SF_SockIO::socket_addr = settings["socket_addr"];
   if (std::optional<std::string> lang = QV_Resources::LoadText("Language/QV_Language")) {
     QV_Language::Load_StringData_Text(*lang);
     QV_Language::Install_Localization({"English", "Korean"});
@@ -230,15 +283,16 @@ int main(int argc, char** argv) {
 
   QV_MainLoop loop;
   QV_Scene& scene = loop.Scene();
-  bool in_lobby = false;
+  bool in_battle = false;
   scene.RegisterScene(TITLE_SCENE_NAME, [](QV_Scene& s) { Build_TitleScene(s); });
-  scene.RegisterScene(LOBBY_SCENE_NAME, [&in_lobby](QV_Scene& s) {
-    s.CreateObject("Lobby");
-    in_lobby = true;
+  scene.RegisterScene(LOBBY_SCENE_NAME, [](QV_Scene& s) { Build_LobbyScene(s); });
+  scene.RegisterScene(MATCH_BATTLE_SCENE_NAME, [&in_battle](QV_Scene& s) {
+    s.CreateObject("InGame_SF");
+    in_battle = true;
   });
   scene.LoadScene(TITLE_SCENE_NAME);
 
-  AutoPlayer player(settings["email"], settings["password"]);
+  AutoPlayer player(settings["email"], settings["password"], mode_buttons.at(mode));
   std::string shown_scene;
   std::set<const QV_PopupObj*> shown_popups;
   auto fail = [](const std::string& why) {
@@ -254,8 +308,10 @@ int main(int argc, char** argv) {
       std::printf("scene %s\n", shown_scene.c_str());
       std::fflush(stdout);
     }
-    if (in_lobby) {
-      std::printf("the lobby is not built yet\n");
+    if (in_battle) {
+      std::printf("the battle scene is reached\n");
+      std::fflush(stdout);
+      PanelPopup_Login_SF_SockIO::Instance()->CloseSocket();
       return 0;
     }
     // Each popup once per opening: those that left the open stack may be shown again.
@@ -279,7 +335,7 @@ int main(int argc, char** argv) {
     }
     if (loop.IsQuitting()) return fail("the app quit in scene " + shown_scene);
     if (max_seconds > 0 && std::chrono::steady_clock::now() - start > std::chrono::seconds(max_seconds))
-      return fail("no lobby within " + std::to_string(max_seconds) + " s (scene " + shown_scene + ")");
+      return fail("no battle scene within " + std::to_string(max_seconds) + " s (scene " + shown_scene + ")");
     loop.Step(1.0 / 60);
     std::this_thread::sleep_for(1ms);
   }

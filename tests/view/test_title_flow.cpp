@@ -483,13 +483,17 @@ TEST_F(OlderTitle, ThePanelGoesToTheLobbyOrShowsTheTestLoginInNetworkMode) {
 }
 
 // The headless client program, signing in by itself against the backend.
-TEST_F(TitleFlow, TheGameProgramSignsInAndReachesTheLobby) {
+// Signed in, the program asks for a single-play match from the lobby and reaches the battle.
+TEST_F(TitleFlow, TheGameProgramSignsInAndGoesFromTheLobbyToTheBattle) {
   struct Case {
     const char* password;  // nullptr: the sample account's
     int code;
     std::vector<std::string> lines;
   } cases[] = {
-      {nullptr, 0, {"scene Title", "popup PanelPopup_Login", "scene Lobby", "the lobby is not built yet"}},
+      {nullptr,
+       0,
+       {"scene Title", "popup PanelPopup_Login", "scene Lobby", "popup Panel_PopupMatch_SingleMode",
+        "scene InGame_SF", "the battle scene is reached"}},
       {"not-the-password",
        1,
        {"scene Title", "popup PanelPopup_Login", "popup PanelPopup_Error: Login failed/Wrong e-mail or password",
@@ -506,7 +510,9 @@ TEST_F(TitleFlow, TheGameProgramSignsInAndReachesTheLobby) {
     EXPECT_EQ(game.Wait(40s), c.code) << game.Out() << game.Err();
     std::vector<std::string> lines;
     std::stringstream out(game.Out());
-    for (std::string l; std::getline(out, l);) lines.push_back(l);
+    // The wait popup may be gone before a frame shows it: the local matchmaker answers at once.
+    for (std::string l; std::getline(out, l);)
+      if (l != "popup PanelPopup_Match_Wait_SF") lines.push_back(l);
     EXPECT_EQ(lines, c.lines) << game.Err();
     EXPECT_EQ(Count(game.Out() + game.Err(), password), 0u);
   }
