@@ -21,6 +21,7 @@
 #include "net/MarbixSF_Account.h"
 #include "net/PanelPopup_Login_SF_SockIO.h"
 #include "net/PanelPopup_Match.h"
+#include "toolkit/QVSound.h"
 #include "toolkit/QV_Engine.h"
 #include "ui/QV_PopupSys.h"
 #include "view/Marbix_Link_SFObj_Mono.h"
@@ -183,6 +184,7 @@ TEST_F(Lobby, AnEmptyOrMissingCurrentDeckRequestsNoMatch) {
 
 TEST_F(Lobby, APageSwitchClosesEveryPopupAndShowsOnlyThatPage) {
   Open();
+  EXPECT_TRUE(QVSound::Check_BGM("MAIN"));
   EXPECT_TRUE(Shown("Panel_Page_Battle"));
   EXPECT_TRUE(Shown("Panel_Lobby/Mark_2"));
   Click("Panel_Lobby/BT_UserProfile");
