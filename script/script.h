@@ -2,7 +2,11 @@
 // Trigger and tag scripting on scene objects: the tag manager with its plain and component
 // members (broadcasts by tag number with argument dictionaries that the members answer into),
 // the step sequencer driven by its owner's frame callbacks on scaled frame time, and the step
-// mode component that plays a list of modes with their event lists, step objects and end times.
+// mode component that plays a list of modes with their event lists, step objects and end times,
+// and the actors' base (named values, tag manager, property registry) with its AI node trees.
+#include "script/QV_AINode.h"
+#include "script/QV_AIPlayer.h"
+#include "script/QV_PropReg.h"
 #include "script/QV_StepMode.h"
 #include "script/QV_StepMode_Mono.h"
 #include "script/QV_TagBase.h"
