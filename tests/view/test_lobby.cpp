@@ -1,5 +1,5 @@
 // The lobby scene headless, driven by clicks, against the local backend: the deck checks before a
-// match, page switching, and a single-play match request that ends in the battle scene.
+// match, page switching, and single-play and versus match requests that end in the battle scene.
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,6 +19,7 @@
 #include "engine/QV_Widgets.h"
 #include "local_backend.h"
 #include "net/MarbixSF_Account.h"
+#include "net/QV_SocketIO.h"
 #include "net/PanelPopup_Login_SF_SockIO.h"
 #include "net/PanelPopup_Match.h"
 #include "toolkit/QVSound.h"
@@ -219,6 +220,42 @@ TEST_F(Lobby, ASingleModeRequestReachesTheMatchmakerAndLoadsTheBattle) {
   ASSERT_TRUE(StepUntil(*loop_, [&] { return battle_; })) << backend_->Log();
   EXPECT_EQ(loop_->Scene().ActiveSceneName(), MATCH_BATTLE_SCENE_NAME);
   EXPECT_FALSE(A::GamePlayGUID.empty());
+}
+
+TEST_F(Lobby, AVersusRequestWaitsForTheSecondPlayerThenBothGetOneGame) {
+  Open();
+  Click("Panel_Lobby/BT_VS_Mode");
+  EXPECT_EQ(A::game_mode, _SF_GAME_MODE::VS);
+  ASSERT_TRUE(Shown("Panel_PopupMatch"));
+  Click("Panel_PopupMatch/BT_GameStart");
+  loop_->StepFrames(20, 0.02);
+  EXPECT_FALSE(battle_);  // alone in the room
+
+  // The second player: a bare socket of the other sample account asking for a versus match.
+  QV_SocketIO rival;
+  std::vector<nlohmann::json> replies;
+  bool up = false;
+  rival.OnConnect([&](const std::string&) { up = true; });
+  rival.On("match", [&](const nlohmann::json& a) { replies.push_back(a.empty() ? nlohmann::json() : a[0]); });
+  QV_SocketIO::Options o;
+  o.url = backend_->Base();
+  o.auth = {{"jwt", SignIn(backend_->Base(), "rival@example.com")}};
+  ASSERT_TRUE(rival.Connect(o));
+  ASSERT_TRUE(StepUntil(*loop_, [&] {
+    rival.Poll();
+    return up;
+  }));
+  ASSERT_TRUE(rival.Emit("match", nlohmann::json{{"gameMode", 1}}));
+  ASSERT_TRUE(StepUntil(*loop_, [&] {
+    rival.Poll();
+    return battle_ && !replies.empty();
+  })) << backend_->Log();
+  EXPECT_EQ(loop_->Scene().ActiveSceneName(), MATCH_BATTLE_SCENE_NAME);
+  ASSERT_TRUE(replies.back().is_object());
+  EXPECT_EQ(replies.back().value("GamePlayGuid", ""), A::GamePlayGUID);
+  EXPECT_EQ(replies.back().value("relayServerAddr", ""), A::relay_server_addr);
+  EXPECT_FALSE(A::GamePlayGUID.empty());
+  rival.Close();
 }
 
 TEST(LobbyLights, ALightLandsOnItsDestinationThenGoesBackToItsStart) {
