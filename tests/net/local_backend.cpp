@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <curl/curl.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -120,3 +122,33 @@ int LocalBackend::Stop() {
 }
 
 std::string LocalBackend::Log() const { return ReadFile(log_); }
+
+namespace {
+
+size_t AppendBody(char* p, size_t size, size_t n, void* out) {
+  static_cast<std::string*>(out)->append(p, size * n);
+  return size * n;
+}
+
+}  // namespace
+
+std::string LocalBackend::SignIn(const std::string& email) const {
+  CURL* c = curl_easy_init();
+  char* e = curl_easy_escape(c, email.c_str(), 0);
+  char* p = curl_easy_escape(c, SamplePassword(email).c_str(), 0);
+  const std::string form = std::string("email=") + e + "&password=" + p;
+  curl_free(e);
+  curl_free(p);
+  const std::string url = base_ + "auth/signin";
+  std::string body;
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, 10000L);
+  curl_easy_setopt(c, CURLOPT_POSTFIELDS, form.c_str());
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &AppendBody);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
+  curl_easy_perform(c);
+  curl_easy_cleanup(c);
+  const nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
+  return j.is_object() ? j.value("accessToken", "") : "";
+}

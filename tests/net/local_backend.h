@@ -32,6 +32,8 @@ class LocalBackend {
   int Stop();
   // Its error output so far.
   std::string Log() const;
+  // A web sign-in of a sample account with its seed password: the access token, "" when refused.
+  std::string SignIn(const std::string& email) const;
 
  private:
   std::filesystem::path log_;

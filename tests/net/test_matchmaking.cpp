@@ -38,34 +38,6 @@ constexpr char kTester[] = "tester@example.com";
 constexpr char kRival[] = "rival@example.com";
 constexpr char kRelay[] = "127.0.0.1:47001";
 
-size_t Append(char* p, size_t size, size_t n, void* out) {
-  static_cast<std::string*>(out)->append(p, size * n);
-  return size * n;
-}
-
-// A web sign-in of a sample account: its access token ("" when refused).
-std::string SignIn(const std::string& base, const std::string& email) {
-  CURL* c = curl_easy_init();
-  char* e = curl_easy_escape(c, email.c_str(), 0);
-  const std::string password = LocalBackend::SamplePassword(email);
-  char* p = curl_easy_escape(c, password.c_str(), 0);
-  const std::string form = std::string("email=") + e + "&password=" + p;
-  curl_free(e);
-  curl_free(p);
-  const std::string url = base + "auth/signin";
-  std::string body;
-  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, 10000L);
-  curl_easy_setopt(c, CURLOPT_POSTFIELDS, form.c_str());
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Append);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
-  curl_easy_perform(c);
-  curl_easy_cleanup(c);
-  const json j = json::parse(body, nullptr, false);
-  return j.is_object() ? j.value("accessToken", "") : "";
-}
-
 // The second player: a bare socket that signs in and keeps the match replies it hears.
 struct Rival {
   QV_SocketIO sock;
@@ -149,7 +121,7 @@ class Matching : public ::testing::Test {
     sys_ = Dress_PopupSys(s);
     Dress_MatchPopups(sys_);
     A::user_inf_login.email = kTester;
-    A::accessToken = SignIn(backend_->Base(), kTester);
+    A::accessToken = backend_->SignIn(kTester);
     ASSERT_FALSE(A::accessToken.empty());
   }
   void TearDown() override {
@@ -195,7 +167,7 @@ class Matching : public ::testing::Test {
     rival_ = std::make_unique<Rival>();
     QV_SocketIO::Options o;
     o.url = backend_->Base();
-    o.auth = {{"jwt", SignIn(backend_->Base(), kRival)}};
+    o.auth = {{"jwt", backend_->SignIn(kRival)}};
     ASSERT_TRUE(rival_->sock.Connect(o));
     ASSERT_TRUE(Until([&] { return rival_->up; }));
     ASSERT_TRUE(rival_->sock.Emit("match", json{{"gameMode", static_cast<int>(mode)}}));
@@ -301,7 +273,7 @@ TEST_F(Matching, ALostRequestGoesOutAgainAfterTheBackendRestarts) {
 
   Start_Backend(port);
   ASSERT_TRUE(backend_->Started()) << backend_->Log();
-  A::accessToken = SignIn(backend_->Base(), kTester);
+  A::accessToken = backend_->SignIn(kTester);
   S::Instance()->jClass = json();
   ASSERT_TRUE(Until([&] { return S::Instance()->jClass.contains("enter_user_email_list"); })) << backend_->Log();
   EXPECT_GE(loop_.Time() - lost_at, S::ReTry_Seconds - 0.05);
@@ -331,7 +303,7 @@ TEST_F(Matching, ALostRequestEndsInTheErrorPopupWhenNoConnectionComesBack) {
 TEST_F(Matching, ASecondSignInClosesTheSocketAndEndsTheGame) {
   ASSERT_NO_FATAL_FAILURE(Connect());
   QV_PopupClose_Link::isDuplicated = [] { return A::isDuplicated; };  // as the title links it
-  ASSERT_FALSE(SignIn(backend_->Base(), kTester).empty());
+  ASSERT_FALSE(backend_->SignIn(kTester).empty());
   ASSERT_TRUE(Until([&] { return A::isDuplicated; })) << backend_->Log();
   EXPECT_EQ(S::Instance()->SocketManager(), nullptr);
   EXPECT_FALSE(S::Instance()->Req_Matching);

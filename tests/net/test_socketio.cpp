@@ -37,11 +37,6 @@ constexpr char kTester[] = "tester@example.com";
 constexpr char kRival[] = "rival@example.com";
 constexpr char kRelay[] = "127.0.0.1:47001";
 
-size_t Append(char* p, size_t size, size_t n, void* out) {
-  static_cast<std::string*>(out)->append(p, size * n);
-  return size * n;
-}
-
 // A socket with everything it heard, in order.
 struct Peer {
   QV_SocketIO sock;
@@ -102,30 +97,6 @@ class Matchmaker : public ::testing::Test {
     if (!dir_.empty()) fs::remove_all(dir_, ec);
   }
 
-  // A web sign-in of a sample account: its access token.
-  std::string SignIn(const std::string& email) {
-    const std::string password = LocalBackend::SamplePassword(email);
-    CURL* c = curl_easy_init();
-    char* e = curl_easy_escape(c, email.c_str(), 0);
-    char* p = curl_easy_escape(c, password.c_str(), 0);
-    const std::string form = std::string("email=") + e + "&password=" + p;
-    curl_free(e);
-    curl_free(p);
-    const std::string url = backend_->Base() + "auth/signin";
-    std::string body;
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, 10000L);
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, form.c_str());
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Append);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
-    const CURLcode rc = curl_easy_perform(c);
-    curl_easy_cleanup(c);
-    EXPECT_EQ(rc, CURLE_OK);
-    const json j = json::parse(body, nullptr, false);
-    return j.is_object() ? j.value("accessToken", "") : "";
-  }
-
   QV_SocketIO::Options Opts(const std::string& token) const {
     QV_SocketIO::Options o;
     o.url = backend_->Base();
@@ -135,7 +106,7 @@ class Matchmaker : public ::testing::Test {
 
   // Signs the account in and connects the peer with its token.
   void Join(Peer& p, const std::string& email) {
-    ASSERT_TRUE(p.sock.Connect(Opts(SignIn(email))));
+    ASSERT_TRUE(p.sock.Connect(Opts(backend_->SignIn(email))));
     EXPECT_EQ(p.sock.GetStatus(), Status::Connecting);
     ASSERT_TRUE(PollUntil({&p}, [&] { return p.sock.GetStatus() != Status::Connecting; })) << backend_->Log();
     ASSERT_EQ(p.sock.GetStatus(), Status::Connected) << backend_->Log();
@@ -170,7 +141,7 @@ TEST_F(Matchmaker, SinglePlayIsAnsweredAtOnceWithEveryKey) {
 }
 
 TEST_F(Matchmaker, ConnectionsWithoutALiveTokenAreRefused) {
-  const std::string stale = SignIn(kTester) + "x";
+  const std::string stale = backend_->SignIn(kTester) + "x";
   for (const json& auth : {json::object(), json{{"jwt", ""}}, json{{"jwt", stale}}, json{{"jwt", 5}}}) {
     SCOPED_TRACE(auth.dump());
     QV_LogCapture log;

@@ -35,28 +35,6 @@ namespace fs = std::filesystem;
 using A = MarbixSF_Account;
 using S = PanelPopup_Login_SF_SockIO;
 
-size_t Append(char* p, size_t size, size_t n, void* out) {
-  static_cast<std::string*>(out)->append(p, size * n);
-  return size * n;
-}
-
-std::string SignIn(const std::string& base, const std::string& email) {
-  CURL* c = curl_easy_init();
-  const std::string form = "email=" + email + "&password=" + LocalBackend::SamplePassword(email);
-  const std::string url = base + "auth/signin";
-  std::string body;
-  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, 10000L);
-  curl_easy_setopt(c, CURLOPT_POSTFIELDS, form.c_str());
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Append);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
-  curl_easy_perform(c);
-  curl_easy_cleanup(c);
-  const nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
-  return j.is_object() ? j.value("accessToken", "") : "";
-}
-
 void ResetState() {
   S::Instance()->CloseSocket();
   A::accessToken.clear();
@@ -91,7 +69,7 @@ class Lobby : public ::testing::Test {
     saved_addr_ = S::socket_addr;
     saved_loaded_ = _Config_Json_File::loaded;
     A::http_addr_front = backend_->Base();
-    A::accessToken = SignIn(backend_->Base(), "tester@example.com");
+    A::accessToken = backend_->SignIn("tester@example.com");
     ASSERT_FALSE(A::accessToken.empty());
     // The sample tester's record: five decks, the current one full.
     ASSERT_TRUE(A::user_inf_login.TEST_login_result());
@@ -239,7 +217,7 @@ TEST_F(Lobby, AVersusRequestWaitsForTheSecondPlayerThenBothGetOneGame) {
   rival.On("match", [&](const nlohmann::json& a) { replies.push_back(a.empty() ? nlohmann::json() : a[0]); });
   QV_SocketIO::Options o;
   o.url = backend_->Base();
-  o.auth = {{"jwt", SignIn(backend_->Base(), "rival@example.com")}};
+  o.auth = {{"jwt", backend_->SignIn("rival@example.com")}};
   ASSERT_TRUE(rival.Connect(o));
   ASSERT_TRUE(StepUntil(*loop_, [&] {
     rival.Poll();
