@@ -1,6 +1,5 @@
 #include "view/Marbix_Link_SFObj_Mono.h"
 
-#include <cstdio>
 #include <filesystem>
 
 #include "battle/QV_SDF_File_Engine.h"
@@ -15,6 +14,7 @@
 #include "toolkit/QVSound.h"
 #include "toolkit/QV_ResPoolSys.h"
 #include "ui/QV_PopupSys.h"
+#include "ui/UIItemInf.h"
 #include "view/QVPool.h"
 #include "view/SF_EngineLogic.h"
 
@@ -192,9 +192,8 @@ std::string ElementName(_SF_ORB_PROP_TYPE e) {
 }  // namespace
 
 std::string Marbix_Link_SFObj_Mono::Find_DragonImg(const Item_have_dragon_tbl& dragon) {
-  char num[16];
-  std::snprintf(num, sizeof num, "%02d", dragon.rarity + 1);
-  return "inv_ebl_" + ElementName(dragon.element) + "_" + num;
+  // One rule for the picture name: the information view's, which sits below this folder.
+  return UIEmblemInf::Find_DragonImg(dragon);
 }
 
 QV_GameObject* Marbix_Link_SFObj_Mono::Find_DragonSpine_Inst(const Item_have_dragon_tbl& dragon) {
