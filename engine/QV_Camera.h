@@ -17,6 +17,8 @@
 #include "engine/QV_Math.h"
 #include "engine/QV_Physics.h"
 
+class QV_RenderTexture;
+
 // The process-wide screen size in pixels (1280 x 720 until set).
 class QV_Screen {
  public:
@@ -34,6 +36,7 @@ class QV_Camera : public QV_Component {
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
   float depth = 0;  // drawing order: lower first
+  QV_Handle<QV_RenderTexture> targetTexture;  // drawn into instead of the screen; none: the screen
   QV_CLONE(QV_Camera)
 
   void OnEnable() override;
