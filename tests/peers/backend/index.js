@@ -2,14 +2,18 @@
 'use strict';
 // The local backend: a test peer that plays the game's web service and its matchmaker on loopback.
 //
-//   node tests/peers/backend [--port N] [--host ADDR] [--data DIR] [--relay HOST:PORT]
+//   node tests/peers/backend [--port N] [--host ADDR] [--data DIR] [--relay HOST:PORT] [--hosts FILE]
 //
 //   --port  0 (the default) takes a free port
 //   --host  127.0.0.1 by default
 //   --data  the data folder, default data/ beside this file (git-ignored); it holds
 //           backend.json, the accounts and their decks, seeded on the first start
 //   --relay the battle host's address that match replies name, 127.0.0.1:5055 by default (the
-//           host takes a free port unless told one: pass the one it listens on)
+//           host takes a free port unless told one: pass the one it listens on); not used
+//           with --hosts
+//   --hosts the battle hosts' settings, JSON {"hosts":[{"name":"host-a","key":"<secret>"}, ...]}
+//           (names and keys unique, keys printable without spaces); the host API below and the
+//           matchmaker's host choice are there only with it
 //
 // When ready it prints exactly one line on stdout, "backend listening http://HOST:PORT/", and
 // one line per request (method, path, status) and per matchmaker event on stderr. SIGTERM or SIGINT stops it cleanly.
@@ -38,23 +42,52 @@
 // bad token and malformed input "message", a deck change the account forbids "errorMsg", and an
 // unknown path, a wrong method or a body over 1 MiB neither.
 //
+// The host API (only with --hosts; bodies and replies are JSON, "Content-Type: application/json";
+// every call carries "Authorization: Bearer <the host's key>", else 401 {"message":"Unauthorized"}):
+//   POST  host/report  {"relay_addr":"HOST:PORT","games":N} -> {"ok":true}
+//         At the host's start, whenever its count changes, and at least every 5 s. "games" is
+//         the games it has in play: a game counts from its first login look-up until its result
+//         is posted. Only a host that reported within the last 15 s gets new games, each to the
+//         one with the fewest in play (its report, plus its games first looked up after that
+//         report, plus those nobody has looked up yet, for 60 s after they were made); ties go
+//         to the first in the settings' order. A game never moves to another host.
+//   POST  host/games/<id>/login  {"user_id","token"} -> the game as a roster holds it:
+//         {"game_id","game_mode":"Single"|"VS"|"Coper","map_id","players":[{"user_id",
+//         "user_email","rating","deck"}]}; "deck" is the participant's selected deck in the form
+//         of user/me's "deckList" (null when none is selected), "rating" the account's "mmr";
+//         both as they were when the matchmaker made the game. The token must be a live access
+//         token of that user, as the web API checks bearers. Refusals, in this order:
+//           404 {"message":"unknown game"}, 403 {"message":"not this host"} (another host's game),
+//           409 {"message":"game ended"}, 403 {"message":"not a participant"},
+//           403 {"message":"token does not match"}
+//   POST  host/games/<id>/result  {"result": <the battle's tick-end record object>}
+//         -> {"ok":true,"applied":true} the first time, {"ok":true,"applied":false} for any
+//         repeat (which changes nothing); 404 unknown game, 403 not this host. "GAME"."win_user_id"
+//         names the winner ("" or "no_win_user_id": none). Versus: the winner +1 "win" and the
+//         other +1 "lose", or both +1 "draw"; single and co-op: the winner +1 "win", or nothing.
+//         A winner who is not a participant is refused (400) and changes nothing. The game is
+//         ended after it: later logins get 409.
+// A malformed body answers 400, another content type 415. Games (roster and ended mark) are kept
+// in backend.json, so a result after a restart still counts once; reports live in memory. Keys
+// are never logged.
+//
 // The matchmaker (lib/matchmaker.js) is a Socket.IO server on the same port, path /socket.io/,
 // WebSocket transport only; its events and keys are described there.
 const path = require('path');
 const { createBackend } = require('./lib/backend');
 const { createMatchmaker } = require('./lib/matchmaker');
 
-const USAGE = 'usage: node tests/peers/backend [--port N] [--host ADDR] [--data DIR] [--relay HOST:PORT]';
+const USAGE = 'usage: node tests/peers/backend [--port N] [--host ADDR] [--data DIR] [--relay HOST:PORT] [--hosts FILE]';
 
 function parseArgs(argv) {
-  const opts = { port: 0, host: '127.0.0.1', data: path.join(__dirname, 'data'), relay: '127.0.0.1:5055' };
+  const opts = { port: 0, host: '127.0.0.1', data: path.join(__dirname, 'data'), relay: '127.0.0.1:5055', hosts: null };
   for (let i = 0; i < argv.length; ++i) {
     let [name, value] = argv[i].split(/=(.*)/s);
     if (name === '--help' || name === '-h') {
       process.stdout.write(USAGE + '\n');
       process.exit(0);
     }
-    if (!['--port', '--host', '--data', '--relay'].includes(name)) throw new Error(`unknown option ${argv[i]}`);
+    if (!['--port', '--host', '--data', '--relay', '--hosts'].includes(name)) throw new Error(`unknown option ${argv[i]}`);
     if (value === undefined) {
       if (i + 1 >= argv.length) throw new Error(`${name} needs a value`);
       value = argv[++i];
@@ -66,6 +99,9 @@ function parseArgs(argv) {
       const m = /^(\[[0-9A-Fa-f:.]+\]|[^:\s\[\]]+):([0-9]{1,5})$/.exec(value);
       if (!m || Number(m[2]) < 1 || Number(m[2]) > 65535) throw new Error(`bad relay address ${value} (HOST:PORT)`);
       opts.relay = value;
+    } else if (name === '--hosts') {
+      if (value === '') throw new Error('--hosts needs a value');
+      opts.hosts = path.resolve(value);
     } else if (name === '--host') {
       if (value === '') throw new Error('--host needs a value');
       opts.host = value;
@@ -89,6 +125,7 @@ async function main() {
     dataDir: opts.data,
     seedFile: path.join(__dirname, 'seed.json'),
     assetsDir: process.env.QV_ASSETS_DIR || path.resolve(__dirname, '..', '..', '..', 'assets'),
+    hostsFile: opts.hosts,
   });
   // The matchmaker attaches to backend.server before it listens.
   const matchmaker = createMatchmaker(backend, { relay: opts.relay });

@@ -6,6 +6,7 @@ const fs = require('fs');
 const http = require('http');
 const path = require('path');
 const { Tokens } = require('./auth');
+const { HostDesk, loadHosts } = require('./hosts');
 const { Store } = require('./store');
 const { createHandler, MAX_BODY_BYTES } = require('./web');
 
@@ -22,8 +23,10 @@ function loadSettings(seedFile) {
   return s;
 }
 
-function createBackend({ dataDir, seedFile, assetsDir, log }) {
+// hostsFile: the battle hosts' settings; without it there is no host API and no host desk.
+function createBackend({ dataDir, seedFile, assetsDir, hostsFile, log }) {
   const settings = loadSettings(seedFile);
+  const hostList = hostsFile ? loadHosts(hostsFile) : null;
   const store = Store.open({ dataDir, seed: settings, assetsDir });
   const tokens = new Tokens({
     accessSeconds: settings.access_token_seconds || 3600,
@@ -32,7 +35,9 @@ function createBackend({ dataDir, seedFile, assetsDir, log }) {
   const csvFile = path.join(assetsDir, settings.csv || '-SyncFrameFile/test_csv_inf.json');
   fs.accessSync(csvFile, fs.constants.R_OK);
   const tablesDir = path.resolve(assetsDir, settings.tables || 'GameTables');
-  const handler = createHandler({ store, tokens, settings, csvFile, tablesDir, log });
+  const userOfAccessToken = (tok) => tokens.access.user(tok);
+  const hostDesk = hostList ? new HostDesk({ hosts: hostList, store, userOfAccessToken, log }) : null;
+  const handler = createHandler({ store, tokens, settings, csvFile, tablesDir, hostDesk, log });
 
   const server = http.createServer({ requestTimeout: 30000, headersTimeout: 10000, maxHeaderSize: 16384 }, handler);
   server.keepAliveTimeout = 5000;
@@ -53,7 +58,9 @@ function createBackend({ dataDir, seedFile, assetsDir, log }) {
     tokens,
     settings,
     // The user id of a live access token, or null: for services that take the web login.
-    userOfAccessToken: (tok) => tokens.access.user(tok),
+    userOfAccessToken,
+    // The battle hosts and their games (lib/hosts.js), or null when none are set up.
+    hostDesk,
     // fn(userId) after each new access token (a sign-in or a refresh).
     onAccessTokenIssued: (fn) => tokens.access.listeners.push(fn),
     listen(port, host) {

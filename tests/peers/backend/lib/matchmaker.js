@@ -14,6 +14,10 @@
 //        code 1 for an answer, 0 for a refused request (with "message"). roomState
 //        ROOM_WAITING while a room waits for its second player (one id in the lists), ROOM_FULL
 //        once it is full; both players of a room get the same GamePlayGuid and relay address.
+//        With battle hosts set up (--hosts), a game is made when its room is full (a single
+//        request at once) and given to a host (lib/hosts.js): relayServerAddr is that host's
+//        reported address ("" while a room waits), and when no host has reported every player
+//        of the room gets code 0.
 //   out "match_canceled" {code}      code 1 when a waiting request was withdrawn, 0 when none was
 //   out "logout" {code, message}     a new access token was issued for this socket's user: the
 //                                    account signed in again elsewhere
@@ -56,10 +60,12 @@ function createMatchmaker(backend, { relay, log }) {
     next();
   });
 
+  const desk = backend.hostDesk;
+
   const reply = (room) => ({
     code: 1,
     GamePlayGuid: room.guid,
-    relayServerAddr: relay,
+    relayServerAddr: desk ? room.relayAddr || '' : relay,
     map: room.map,
     gameMode: room.mode,
     roomState: room.players.length >= PLAYERS_PER_ROOM || room.mode === MODES.SINGLE ? ROOM_FULL : ROOM_WAITING,
@@ -73,6 +79,20 @@ function createMatchmaker(backend, { relay, log }) {
     mode,
     players: [player],
   });
+
+  // The room is full: with hosts, its game is made on one. False (the players told) when no
+  // host can take it.
+  const start = (room) => {
+    if (!desk) return true;
+    const game = desk.makeGame({ id: room.guid, mode: room.mode, map: room.map, userIds: room.players.map((p) => p.userId) });
+    if (game) {
+      room.relayAddr = game.relayAddr;
+      return true;
+    }
+    for (const p of room.players) p.socket.emit('match', { code: 0, message: 'No battle host is free' });
+    say(`match: no battle host for ${room.players.map((p) => p.userId).join(' + ')}`);
+    return false;
+  };
 
   // Takes the socket out of any room it waits in; whether it waited.
   const withdraw = (socket) => {
@@ -99,7 +119,9 @@ function createMatchmaker(backend, { relay, log }) {
       withdraw(socket);
       const player = { socket, userId, email };
       if (mode === MODES.SINGLE) {
-        socket.emit('match', reply(newRoom(mode, player)));
+        const room = newRoom(mode, player);
+        if (!start(room)) return;
+        socket.emit('match', reply(room));
         say(`match: ${userId} single`);
         return;
       }
@@ -118,6 +140,7 @@ function createMatchmaker(backend, { relay, log }) {
       }
       room.players.push(player);
       waiting.delete(mode);
+      if (!start(room)) return;
       const answer = reply(room);
       for (const p of room.players) p.socket.emit('match', answer);
       say(`match: ${room.players.map((p) => p.userId).join(' + ')} paired in mode ${mode}`);

@@ -2,7 +2,7 @@
 // The web service: routes, bearer check, bounded bodies and the error bodies the client's reply
 // check reads. Error bodies are deterministic by kind:
 //   login refused                   -> "errorMsg" and "message"
-//   no or bad token, malformed input -> "message" only
+//   no or bad token or host key, malformed input, a host API refusal -> "message" only
 //   a deck change the account forbids -> "errorMsg" only
 //   unknown path, wrong method, body too large -> neither
 const fs = require('fs');
@@ -102,6 +102,20 @@ function readBody(req) {
       done = true;
     });
   });
+}
+
+// A JSON object body, as the battle hosts send.
+function jsonOf(req, body) {
+  const type = String(req.headers['content-type'] || 'application/json');
+  if (!/^application\/json\b/i.test(type)) throw fail(415, { message: 'Expected a JSON body' });
+  let v;
+  try {
+    v = JSON.parse(utf8.decode(body));
+  } catch {
+    throw badInput('Malformed JSON body');
+  }
+  if (!v || typeof v !== 'object' || Array.isArray(v)) throw badInput('Expected a JSON object body');
+  return v;
 }
 
 // A form body: an URL-encoded one, which is what the client sends.
@@ -274,7 +288,8 @@ function printable(s) {
 }
 
 function createHandler(ctx) {
-  const table = routes(ctx);
+  // The host API is there only when hosts are set up.
+  const table = routes(ctx).concat(ctx.hostDesk ? ctx.hostDesk.routes() : []);
   const log = ctx.log || ((line) => process.stderr.write(line + '\n'));
 
   const send = (req, res, r, logPath) => {
@@ -318,7 +333,11 @@ function createHandler(ctx) {
         throw fail(404, {});
       }
       const body = await readBody(req);
-      const c = { req, params, query: t.query, token: null, account: null, form: null };
+      const c = { req, params, query: t.query, token: null, account: null, form: null, host: null, body: null };
+      if (route.host) {
+        c.host = ctx.hostDesk.authenticate(req);
+        if (!c.host) throw unauthorized();
+      }
       if (route.auth) {
         c.token = bearer(req);
         const userId = ctx.tokens.access.user(c.token);
@@ -326,6 +345,7 @@ function createHandler(ctx) {
         if (!c.account) throw unauthorized();
       }
       if (route.form) c.form = formOf(req, body);
+      if (route.json) c.body = jsonOf(req, body);
       send(req, res, route.run(c), logPath);
     } catch (e) {
       if (e instanceof HttpError) {
@@ -340,4 +360,4 @@ function createHandler(ctx) {
   };
 }
 
-module.exports = { createHandler, parseForm, MAX_BODY_BYTES };
+module.exports = { createHandler, parseForm, fail, MAX_BODY_BYTES };
