@@ -3,14 +3,18 @@
 // app-wide filter and order settings of both lists, and the comparisons the list grid sorts its
 // slots by. Each comparison also shows or hides the two slots it compares by the filters.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <variant>
+#include <vector>
 
 #include "data/SF_CSV_Enums.h"
 #include "data/Web_Inventory.h"
 #include "engine/QV_Component.h"
 #include "engine/QV_Handle.h"
+#include "engine/QV_WidgetLists.h"
 #include "ui/QV_Widget_EventTrigger.h"
 
 enum class OrbSortType : int32_t { None = 0, Grade, Level, Element, Potential };
@@ -19,6 +23,9 @@ enum class MarbixSortType : int32_t { None = 0, Level, Element, Growth, Rarity }
 // The record a list slot shows: an owned orb, an owned dragon, or something else (none).
 using UISlot_Record =
     std::variant<std::monostate, std::shared_ptr<Item_have_orb_tbl>, std::shared_ptr<Item_have_dragon_tbl>>;
+
+// Called by the list fill for each filled slot: the record, the slot's object and its index.
+using UISlot_ItemFunc = std::function<void(const UISlot_Record&, QV_GameObject*, int32_t)>;
 
 class QV_Widget_BaseUISlot : public QV_Component {
  public:
@@ -36,10 +43,41 @@ class QV_Widget_BaseUISlot : public QV_Component {
 
   QV_Handle<QV_Widget_EventTrigger> qv_eventTrigger;
 
+  // Run for each filled slot with its record, its object and its index.
+  using UISlot_ItemFunc = std::function<void(const UISlot_Record&, QV_GameObject*, int32_t)>;
+
+  // Fills the grid's slots with the records: missing slots are cloned from the first one, slot i
+  // is shown and set up with record i (OnInit_UISlot(record, i, recv, func, arg), then func_item),
+  // and drags on it scroll scrv; the slots left over are hidden. The grid then sorts by the
+  // orb comparisons (element order when orbSortType is Element, else grade) for orbs and the
+  // dragon comparison for dragons, which also apply the filters, and is repositioned at once.
+  template <class R>
+  static void ListGrid_UISlot(QV_Widget_Grid* grid, const std::vector<std::shared_ptr<R>>& list, QV_GameObject* recv,
+                              const std::string& func, QV_Widget_ScrollView* scrv,
+                              const UISlot_ItemFunc& func_item = {}, const QV_CallArg& arg = {}) {
+    std::vector<UISlot_Record> records(list.begin(), list.end());
+    QV_Widget_Grid::Comparison sort;
+    if constexpr (std::is_same_v<R, Item_have_orb_tbl>)
+      sort = orbSortType == OrbSortType::Element ? &GetOrbSortWithElement : &GetOrbSortWithGrade;
+    else if constexpr (std::is_same_v<R, Item_have_dragon_tbl>)
+      sort = &GetMarbixSortWithElement;
+    FillGrid(grid, records, recv, func, scrv, func_item, arg, std::move(sort));
+  }
+
   // The list fill's set-up of slot `index`: the slot's trigger gets a click call of (recv, func)
   // with the index as argument. Slots extend it with their record.
   virtual void OnInit_UISlot(const UISlot_Record& record, int32_t index, QV_GameObject* recv,
                              const std::string& func, const QV_CallArg& arg);
+
+  // Fills the grid's slots with the records: missing slots are cloned from the first one (under
+  // the grid, with its local scale), slot i < the record count is activated, set up with record
+  // i (OnInit_UISlot with recv, func and arg), handed to per_item and given drag-to-scroll for
+  // scrv; the rest are deactivated. Then the grid sorts by the comparison of the records' kind
+  // (orbs by element or by grade, dragons by element; others keep their order) and is
+  // repositioned at once. Nothing (logged) without a grid, or without a slot to clone.
+  static void ListGrid_UISlot(QV_Widget_Grid* grid, const std::vector<UISlot_Record>& records, QV_GameObject* recv,
+                              const std::string& func, QV_Widget_ScrollView* scrv, const UISlot_ItemFunc& per_item,
+                              const QV_CallArg& arg);
 
   // Grid comparisons of two slot transforms (negative: t1 first); each uses the slot on or under
   // its transform. A transform without a slot, or a slot without the record the comparison
@@ -66,4 +104,8 @@ class QV_Widget_BaseUISlot : public QV_Component {
   static int Ascending(int32_t v1, int32_t v2);
   static int NumberOrder(int32_t v1, int32_t v2, int32_t direction);
   static int TextNumberOrder(int32_t v1, int32_t v2, int32_t direction);
+  // The list fill; without a comparison the grid keeps its own order.
+  static void FillGrid(QV_Widget_Grid* grid, const std::vector<UISlot_Record>& records, QV_GameObject* recv,
+                       const std::string& func, QV_Widget_ScrollView* scrv, const UISlot_ItemFunc& func_item,
+                       const QV_CallArg& arg, QV_Widget_Grid::Comparison sort);
 };
