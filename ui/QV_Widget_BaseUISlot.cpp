@@ -7,10 +7,7 @@
 #include "engine/QV_GameObject.h"
 #include "engine/QV_Log.h"
 #include "engine/QV_Scene.h"
-#include "engine/QV_Scene.h"
 #include "engine/QV_Transform.h"
-#include "toolkit/QV_Engine.h"
-#include "toolkit/QV_Widget.h"
 #include "toolkit/QV_Engine.h"
 #include "toolkit/QV_Widget.h"
 
@@ -186,51 +183,4 @@ int QV_Widget_BaseUISlot::GetMarbixSortWithElement(QV_Transform* t1, QV_Transfor
     case MarbixSortType::Growth: return TextNumberOrder(d[0]->growth, d[1]->growth, marbixGrowth);
     default: return TextReverse(LowerName(d[0]->element), LowerName(d[1]->element));
   }
-}
-
-void QV_Widget_BaseUISlot::ListGrid_UISlot(QV_Widget_Grid* grid, const std::vector<UISlot_Record>& records,
-                                           QV_GameObject* recv, const std::string& func, QV_Widget_ScrollView* scrv,
-                                           const UISlot_ItemFunc& per_item, const QV_CallArg& arg) {
-  static constexpr std::string_view op = "ListGrid_UISlot";
-  if (!grid) {
-    LogMissing(op, "no grid");
-    return;
-  }
-  QV_GameObject* go_grid = grid->GetGameObject();
-  std::vector<QV_Widget_BaseUISlot*> slots = go_grid->GetComponentsInChildren<QV_Widget_BaseUISlot>(true);
-  if (slots.size() < records.size()) {
-    if (slots.empty()) {
-      LogMissing(op, "no slot to clone");
-      return;
-    }
-    QV_GameObject* tmpl = slots.front()->GetGameObject();
-    const QV_Vec3 scale = tmpl->GetTransform()->LocalScale();
-    for (size_t i = slots.size(); i < records.size(); ++i) {
-      QV_GameObject* c = go_grid->GetScene()->Instantiate(tmpl, go_grid->GetTransform());
-      QV_Engine::SetEqTrans(c->GetTransform(), nullptr, go_grid->GetTransform());
-      c->GetTransform()->SetLocalScale(scale);
-    }
-    slots = go_grid->GetComponentsInChildren<QV_Widget_BaseUISlot>(true);
-  }
-  for (size_t i = 0; i < slots.size(); ++i) {
-    QV_GameObject* o = slots[i]->GetGameObject();
-    if (i >= records.size()) {
-      o->SetActive(false);
-      continue;
-    }
-    o->SetActive(true);
-    slots[i]->OnInit_UISlot(records[i], static_cast<int32_t>(i), recv, func, arg);
-    if (per_item) per_item(records[i], o, static_cast<int32_t>(i));
-    QV_Widget::AddComp_DragScrollView(o, scrv);
-  }
-  if (!records.empty() && std::holds_alternative<std::shared_ptr<Item_have_orb_tbl>>(records.front())) {
-    grid->sorting = QV_Widget_Grid::Sorting::Custom;
-    grid->onCustomSort = [](QV_Transform* a, QV_Transform* b) {
-      return orbSortType == OrbSortType::Element ? GetOrbSortWithElement(a, b) : GetOrbSortWithGrade(a, b);
-    };
-  } else if (!records.empty() && std::holds_alternative<std::shared_ptr<Item_have_dragon_tbl>>(records.front())) {
-    grid->sorting = QV_Widget_Grid::Sorting::Custom;
-    grid->onCustomSort = &GetMarbixSortWithElement;
-  }
-  grid->Reposition();
 }

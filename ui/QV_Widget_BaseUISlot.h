@@ -24,9 +24,6 @@ enum class MarbixSortType : int32_t { None = 0, Level, Element, Growth, Rarity }
 using UISlot_Record =
     std::variant<std::monostate, std::shared_ptr<Item_have_orb_tbl>, std::shared_ptr<Item_have_dragon_tbl>>;
 
-// Called by the list fill for each filled slot: the record, the slot's object and its index.
-using UISlot_ItemFunc = std::function<void(const UISlot_Record&, QV_GameObject*, int32_t)>;
-
 class QV_Widget_BaseUISlot : public QV_Component {
  public:
   // Direction fields: 0 or 1 put high values first, any other value low values first.
@@ -68,16 +65,6 @@ class QV_Widget_BaseUISlot : public QV_Component {
   // with the index as argument. Slots extend it with their record.
   virtual void OnInit_UISlot(const UISlot_Record& record, int32_t index, QV_GameObject* recv,
                              const std::string& func, const QV_CallArg& arg);
-
-  // Fills the grid's slots with the records: missing slots are cloned from the first one (under
-  // the grid, with its local scale), slot i < the record count is activated, set up with record
-  // i (OnInit_UISlot with recv, func and arg), handed to per_item and given drag-to-scroll for
-  // scrv; the rest are deactivated. Then the grid sorts by the comparison of the records' kind
-  // (orbs by element or by grade, dragons by element; others keep their order) and is
-  // repositioned at once. Nothing (logged) without a grid, or without a slot to clone.
-  static void ListGrid_UISlot(QV_Widget_Grid* grid, const std::vector<UISlot_Record>& records, QV_GameObject* recv,
-                              const std::string& func, QV_Widget_ScrollView* scrv, const UISlot_ItemFunc& per_item,
-                              const QV_CallArg& arg);
 
   // Grid comparisons of two slot transforms (negative: t1 first); each uses the slot on or under
   // its transform. A transform without a slot, or a slot without the record the comparison
