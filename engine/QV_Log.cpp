@@ -1,6 +1,7 @@
 #include "engine/QV_Log.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 std::mutex& SinkMutex() {
@@ -11,7 +12,38 @@ QV_Log::Sink& CurrentSink() {
   static QV_Log::Sink sink;
   return sink;
 }
+// Recursive: a listener that logs on its own thread reaches the listeners again, not a deadlock.
+struct Listeners {
+  std::recursive_mutex mtx;
+  std::vector<std::pair<int, QV_Log::Listener>> list;
+  int next = 1;
+};
+Listeners& TheListeners() {
+  static Listeners l;
+  return l;
+}
+void Notify(QV_LogLevel level, const std::string& line) {
+  Listeners& l = TheListeners();
+  std::lock_guard<std::recursive_mutex> lock(l.mtx);
+  if (l.list.empty()) return;
+  const auto copy = l.list;  // a listener may remove itself
+  for (const auto& [id, fn] : copy) fn(level, line);
+}
 }  // namespace
+
+int QV_Log::AddListener(Listener listener) {
+  Listeners& l = TheListeners();
+  std::lock_guard<std::recursive_mutex> lock(l.mtx);
+  const int id = l.next++;
+  l.list.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void QV_Log::RemoveListener(int id) {
+  Listeners& l = TheListeners();
+  std::lock_guard<std::recursive_mutex> lock(l.mtx);
+  std::erase_if(l.list, [id](const auto& e) { return e.first == id; });
+}
 
 const char* QV_LogLevelName(QV_LogLevel level) {
   switch (level) {
@@ -31,10 +63,11 @@ void QV_Log::Write(QV_LogLevel level, std::string_view text) {
   }
   if (sink) {
     sink(level, line);
-    return;
+  } else {
+    std::lock_guard<std::mutex> lock(SinkMutex());
+    std::fprintf(stderr, "[%s] %s\n", QV_LogLevelName(level), line.c_str());
   }
-  std::lock_guard<std::mutex> lock(SinkMutex());
-  std::fprintf(stderr, "[%s] %s\n", QV_LogLevelName(level), line.c_str());
+  Notify(level, line);
 }
 
 QV_Log::Sink QV_Log::SetSink(Sink sink) {

@@ -26,6 +26,13 @@ class QV_Log {
 
   // Replaces the sink; an empty sink restores the default (standard error). Returns the previous one.
   static Sink SetSink(Sink sink);
+
+  // Listeners hear every line besides the sink, on the thread that wrote it (an on-screen log
+  // view queues them for its frames). Removal waits for a call in flight, so a listener may
+  // hold a pointer to its owner. Ids start at 1.
+  using Listener = std::function<void(QV_LogLevel, const std::string&)>;
+  static int AddListener(Listener listener);
+  static void RemoveListener(int id);
 };
 
 // Captures every engine log line while it lives (tests read what was logged). Captures nest: a

@@ -8,15 +8,18 @@
 // sound, the pooled-object base through which the toolkit reaches the view pools, curve timers
 // on the three clocks, arc and spline movers with their base, a Catmull-Rom point and the
 // camera fit, the transform updater and freeze, marker paths, waypoint search, rail events,
-// pooled loop blocks and the multi-marker mover.
+// pooled loop blocks and the multi-marker mover; the developer aids (frame-time overlay, log
+// file, on-screen log view, line graph) and the running averages of decaying score stages.
 #include "toolkit/QVGoPoolObj.h"
 #include "toolkit/QVMiscUtil_1.h"
 #include "toolkit/QVSound.h"
 #include "toolkit/QV_2DRoot.h"
+#include "toolkit/QV_AverageScore.h"
 #include "toolkit/QV_Canvas.h"
 #include "toolkit/QV_Containers.h"
 #include "toolkit/QV_Cood.h"
 #include "toolkit/QV_CurveTime.h"
+#include "toolkit/QV_Diagnostics.h"
 #include "toolkit/QV_Engine.h"
 #include "toolkit/QV_GO_FUNC.h"
 #include "toolkit/QV_GlobalCall.h"
