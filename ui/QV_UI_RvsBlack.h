@@ -12,12 +12,12 @@
 class QV_UI_RvsBlack : public QV_Component {
  public:
   QV_CALL_TABLE()
-  int default_size = 100;     // UI units the hole of the unscaled mesh fits
-  float offset_scale = 0.3f;  // margin on each scale axis
+  int default_size = 100;                // UI units the hole of the unscaled mesh fits
+  float offset_scale = 0.3f;             // margin on each scale axis
   QV_Handle<QV_GameObject> go_rvsBlack;  // the cover mesh
   // Blocking colliders around the window, placed in the scene; nothing moves them.
   QV_Handle<QV_Transform> tr_coll_Cover_L, tr_coll_Cover_T, tr_coll_Cover_R, tr_coll_Cover_B;
-  QV_Handle<QV_Renderer> mesh_mat;  // the cover's renderer
+  QV_Handle<QV_Renderer> mesh_mat;    // the cover's renderer
   QV_Handle<QV_Curve_Mono> qv_curve;  // the fade
   QV_CLONE(QV_UI_RvsBlack)
 

@@ -64,7 +64,8 @@ void QV_Widget_GageBar::UpdateGage() {
   overGage = q >= static_cast<int>(bar_color.size());
   QV_Widget_Sprite* s = spr_front.Get();
   if (!s) {
-    QV_Log::Error("QV_Widget_GageBar : spr_front == null : " + (GetGameObject() ? GetGameObject()->name : std::string()));
+    QV_Log::Error("QV_Widget_GageBar : spr_front == null : " +
+                  (GetGameObject() ? GetGameObject()->name : std::string()));
     return;
   }
   s->SetEnabled(true);

@@ -73,9 +73,10 @@ void QV_Widget_Label_Counter::Show(float v) {
 // ---- QV_Widget_Label_TypeWriter
 
 const QV_CallTable& QV_Widget_Label_TypeWriter::CallTable() {
-  static const QV_CallTable t = QV_CallTable(&QV_Component::CallTable())
-                                    .Method("Invoke_Typing", &QV_Widget_Label_TypeWriter::Invoke_Typing)
-                                    .Method("Invoke_twinkle_cursor", &QV_Widget_Label_TypeWriter::Invoke_twinkle_cursor);
+  static const QV_CallTable t =
+      QV_CallTable(&QV_Component::CallTable())
+          .Method("Invoke_Typing", &QV_Widget_Label_TypeWriter::Invoke_Typing)
+          .Method("Invoke_twinkle_cursor", &QV_Widget_Label_TypeWriter::Invoke_twinkle_cursor);
   return t;
 }
 

@@ -14,8 +14,8 @@ class QV_Widget_Label_Counter : public QV_Component {
  public:
   QV_CALL_TABLE()
   QV_Handle<QV_Widget_Label> label;
-  std::string str_front;  // put before the number
-  QV_Anicurve_Time cvtime;  // from val_start to val_target after its delay
+  std::string str_front;                  // put before the number
+  QV_Anicurve_Time cvtime;                // from val_start to val_target after its delay
   QV_Handle<QV_GameObject> go_EndActive;  // activated when the count ends; optional
   QV_CLONE(QV_Widget_Label_Counter)
 
@@ -38,10 +38,10 @@ class QV_Widget_Label_TypeWriter : public QV_Component {
  public:
   QV_CALL_TABLE()
   QV_Handle<QV_Widget_Label> label;
-  std::string mark = "_";      // cursor
-  float wait_first = 0.5f;     // seconds before typing starts
-  float typing_timing = 0.1f;  // seconds between typing steps
-  float twinkle_cursor = 0.5f; // seconds between cursor blinks
+  std::string mark = "_";       // cursor
+  float wait_first = 0.5f;      // seconds before typing starts
+  float typing_timing = 0.1f;   // seconds between typing steps
+  float twinkle_cursor = 0.5f;  // seconds between cursor blinks
   std::string text_full;
   int typing_c = 0;  // blinks so far; not reset by Play
   QV_CLONE(QV_Widget_Label_TypeWriter)

@@ -8,8 +8,7 @@
 QV_Handle<QV_Widget_RenderTarget> QV_Widget_RenderTarget::g;
 
 const QV_CallTable& QV_Widget_RenderTarget::CallTable() {
-  static const QV_CallTable t =
-      QV_CallTable(&QV_Component::CallTable()).Method("Init", &QV_Widget_RenderTarget::Init);
+  static const QV_CallTable t = QV_CallTable(&QV_Component::CallTable()).Method("Init", &QV_Widget_RenderTarget::Init);
   return t;
 }
 
@@ -65,9 +64,9 @@ void QV_Widget_RenderTarget::Play_Prc(int ani_Idx, QV_GameObject* recv_go, const
   }
   play = true;
   QV_GameObject* mesh = go_Mesh.Get();
-  const float t = QV_Engine::AnimationClip_CrossPlay(mesh ? mesh->GetComponent<QV_Animation>() : nullptr,
-                                                     aniMesh_list[static_cast<size_t>(ani_Idx)], -1, 1, false, true,
-                                                     false);
+  const float t =
+      QV_Engine::AnimationClip_CrossPlay(mesh ? mesh->GetComponent<QV_Animation>() : nullptr,
+                                         aniMesh_list[static_cast<size_t>(ani_Idx)], -1, 1, false, true, false);
   qv_recv_func.Set(recv_go, func);
   ReParent(list_renderObj, cam_Self.Get());
   ActiveObj(cam_Self.Get(), true);

@@ -19,14 +19,14 @@ class QV_Widget_RenderTarget : public QV_Component {
  public:
   QV_CALL_TABLE()
   static QV_Handle<QV_Widget_RenderTarget> g;
-  float size_Mesh = 0;  // the mesh's design size in UI units
+  float size_Mesh = 0;               // the mesh's design size in UI units
   QV_Handle<QV_GameObject> go_Mesh;  // with its animation
   std::vector<QV_AnimationClip> aniMesh_list;
   QV_Handle<QV_UICamera> cam_Main;
   QV_Handle<QV_UICamera> cam_Self;  // draws into tex_RT
   QV_Handle<QV_RenderTexture> tex_RT;
   QV_Handle<QV_Widget_Texture> tex_View;
-  _QV_GO_FUNC qv_recv_func;  // end callback of the current play
+  _QV_GO_FUNC qv_recv_func;                              // end callback of the current play
   std::vector<QV_Handle<QV_GameObject>> list_renderObj;  // lent for the next play
   bool play = false;
   QV_CLONE(QV_Widget_RenderTarget)

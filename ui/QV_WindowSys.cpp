@@ -15,11 +15,10 @@ QV_Handle<QV_WindowSys> QV_WindowSys::g;
 // ---- QV_WindowObj
 
 const QV_CallTable& QV_WindowObj::CallTable() {
-  static const QV_CallTable t = QV_CallTable(&QV_Component::CallTable())
-                                    .Method("Close_Self", &QV_WindowObj::Close_Self)
-                                    .Add("Close", [](QV_Callable& o, const QV_CallArgs&) {
-                                      static_cast<QV_WindowObj&>(o).Close();
-                                    });
+  static const QV_CallTable t =
+      QV_CallTable(&QV_Component::CallTable())
+          .Method("Close_Self", &QV_WindowObj::Close_Self)
+          .Add("Close", [](QV_Callable& o, const QV_CallArgs&) { static_cast<QV_WindowObj&>(o).Close(); });
   return t;
 }
 

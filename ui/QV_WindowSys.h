@@ -22,11 +22,11 @@
 class QV_WindowObj : public QV_Component {
  public:
   QV_CALL_TABLE()
-  bool newInstAble = false;  // each opening uses a clone
-  bool noAnimation = false;  // open and close end at once
+  bool newInstAble = false;                   // each opening uses a clone
+  bool noAnimation = false;                   // open and close end at once
   std::vector<QV_Handle<QV_Tween>> uTweener;  // forward to open, reversed to close
-  int renderQ = 0;            // given at the last open
-  bool test_StartOpen = false;  // opens itself by its name when it first runs
+  int renderQ = 0;                            // given at the last open
+  bool test_StartOpen = false;                // opens itself by its name when it first runs
   QV_CLONE(QV_WindowObj)
 
   virtual void OnLoad(const QV_CallArg& arg) { (void)arg; }
@@ -79,8 +79,8 @@ class QV_WindowSys : public QV_Component {
  public:
   static QV_Handle<QV_WindowSys> g;
   int renderQ_depth = 3500;
-  int renderQ_depth_step = 100;  // per open window
-  QV_Handle<QV_Widget_Panel> back_plane;  // dark plane under the top window; optional
+  int renderQ_depth_step = 100;                 // per open window
+  QV_Handle<QV_Widget_Panel> back_plane;        // dark plane under the top window; optional
   QV_Handle<QV_Widget_Base> back_plane_widget;  // its coloured widget
   QV_Color back_plane_color_default, back_plane_color_sec;
   QV_CLONE(QV_WindowSys)
@@ -138,9 +138,9 @@ class QV_WindowSys : public QV_Component {
   // Named by a pending order.
   bool IsPending(const QV_WindowObj* w) const;
 
-  std::deque<QV_WindowSys_Order> list_FuncQ;  // oldest first
+  std::deque<QV_WindowSys_Order> list_FuncQ;        // oldest first
   std::vector<QV_Handle<QV_WindowObj>> list_Popup;  // open, bottom first
-  QV_Handle<QV_WindowObj> popup_cur_Loading;  // not used
+  QV_Handle<QV_WindowObj> popup_cur_Loading;        // not used
   QV_Handle<QV_WindowObj> popup_cur_plaing;
   std::map<std::string, std::vector<QV_Handle<QV_WindowObj>>> dic_InstAble_Inst;
 };

@@ -39,11 +39,12 @@ TEST_F(GageBars, StackedGaugeFillAndColourAtItsSteps) {
     bool over;
   };
   const std::vector<Case> cases = {
-      {0, 0, kCol0, false},     {1, 0.01f, kCol0, false}, {99, 0.99f, kCol0, false},
-      {100, 1, kCol1, false},   {101, 0.01f, kCol1, false}, {200, 1, kCol2, false},
-      {250, 0.5f, kCol2, false}, {300, 1, kCol2, true},   {450, 0.5f, kCol2, true},
+      {0, 0, kCol0, false},      {1, 0.01f, kCol0, false},   {99, 0.99f, kCol0, false},
+      {100, 1, kCol1, false},    {101, 0.01f, kCol1, false}, {200, 1, kCol2, false},
+      {250, 0.5f, kCol2, false}, {300, 1, kCol2, true},      {450, 0.5f, kCol2, true},
       {-50, 0, kCol0, false},  // below empty stays empty
   };
+
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     spr_->SetEnabled(false);
