@@ -81,6 +81,14 @@ int QV_Transform::GetSiblingIndex() const {
   return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
+void QV_Transform::SetSiblingIndex(int i) {
+  if (!parent_) return;
+  auto& list = parent_->children_;
+  list.erase(std::find(list.begin(), list.end(), this));
+  const size_t at = i < 0 ? 0 : std::min(static_cast<size_t>(i), list.size());
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), this);
+}
+
 bool QV_Transform::IsChildOf(const QV_Transform* t) const {
   for (const QV_Transform* p = this; p; p = p->parent_)
     if (p == t) return true;

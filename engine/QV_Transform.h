@@ -58,6 +58,9 @@ class QV_Transform final : public QV_Component {
   // The child at that index, or nullptr.
   QV_Transform* GetChild(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
   int GetSiblingIndex() const;
+  // Moves this transform to place i among its parent's children (clamped to the list); nothing
+  // for a transform at the top of the scene.
+  void SetSiblingIndex(int i);
   bool IsChildOf(const QV_Transform* t) const;
   // A direct child by name, or a path of names ("a/b"); inactive children are found too.
   QV_Transform* Find(std::string_view path) const;

@@ -11,7 +11,11 @@
 #include "toolkit/QVSound.h"
 #include "ui/PanelPopup_Lobby_Dress.h"
 #include "ui/QV_UI_Dress.h"
+#include "ui/UIItemInf_Dress.h"
 #include "view/Panel_Lobby.h"
+#include "view/Panel_Page_Battle.h"
+#include "view/Panel_Page_Bead.h"
+#include "view/Panel_Page_Emblem.h"
 #include "view/QVGoPoolName.h"
 
 Panel_Lobby* Build_LobbyScene(QV_Scene& scene) {
@@ -29,6 +33,7 @@ Panel_Lobby* Build_LobbyScene(QV_Scene& scene) {
   QV_Widget_LoadScene* ls = Dress_LoadScene(scene, ui);
   Dress_MatchPopups(sys);
   Dress_LobbyPopups(sys, ls);
+  Dress_ItemInfPopups(sys);
 
   QV_GameObject* panel = scene.CreateObject("Panel_Lobby", ui);
   panel->SetActive(false);
@@ -43,7 +48,12 @@ Panel_Lobby* Build_LobbyScene(QV_Scene& scene) {
   const char* const pages[Panel_Lobby::PAGE_COUNT] = {"Panel_Page_Bead", "Panel_Page_Emblem", "Panel_Page_Battle",
                                                       "Panel_Page_3", "Panel_Page_4"};
   for (int i = 0; i < Panel_Lobby::PAGE_COUNT; ++i) {
-    l->lt_Page.push_back(Dress_Popup<QV_PopupObj>(sys, pages[i])->GetGameObject());
+    QV_PopupObj* page = nullptr;
+    if (i == 0) page = Dress_Panel_Page_Bead(sys);
+    if (i == 1) page = Dress_Panel_Page_Emblem(sys);
+    if (i == 2) page = Dress_Panel_Page_Battle(sys);
+    if (!page) page = Dress_Popup<QV_PopupObj>(sys, pages[i]);
+    l->lt_Page.push_back(page->GetGameObject());
     QV_GameObject* mark = scene.CreateObject("Mark_" + std::to_string(i), panel);
     mark->SetActive(false);
     l->lt_bottom_sel_mark.push_back(mark);

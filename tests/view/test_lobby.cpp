@@ -172,6 +172,8 @@ TEST_F(Lobby, APageSwitchClosesEveryPopupAndShowsOnlyThatPage) {
   // The orb list comes from the backend; its arrival shows the orb page.
   Click("Panel_Lobby/BT_BeadItem");
   ASSERT_TRUE(StepUntil(*loop_, [&] { return Shown("Panel_Page_Bead"); }));
+  // The orb page selects its strip's deck on the service; the overlay goes with the reply.
+  ASSERT_TRUE(StepUntil(*loop_, [&] { return !Shown("Panel_Waiting"); }));
   loop_->StepFrames(6, 0.02);
   EXPECT_EQ(QV_PopupSys::GetOpenedCount(), 0);
   EXPECT_FALSE(Shown("PanelPopup_UserProfileInf"));
