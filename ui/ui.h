@@ -1,6 +1,8 @@
 #pragma once
 // Screens and popups: the popup system (open and close by name, one queued request per frame),
-// the message box, the loading panel that changes scenes, the orb picture, the orb and dragon
+// the message box, the window system with its message box window, the gauge bars, the counting
+// and typing labels, the render target view, the dark cover with a window on a target, the
+// loading panel that changes scenes, the orb picture, the orb and dragon
 // information views and popups, the event trigger, the list slots' base with their sort orders,
 // the gauge level calculator and the upgrade gauge panels, the profile view with the lobby's
 // profile, ticket, shop and sign-up popups, and the shared widgets built by code.
@@ -8,14 +10,20 @@
 #include "ui/PanelPopup_Lobby.h"
 #include "ui/PanelPopup_Lobby_Dress.h"
 #include "ui/QVDefaultMsgBox.h"
+#include "ui/QVPopupMsgBox.h"
 #include "ui/QV_GageLevelCalc.h"
 #include "ui/QV_BattleWidgets.h"
 #include "ui/QV_PopupSys.h"
 #include "ui/QV_QueueFunc.h"
 #include "ui/QV_UI_Dress.h"
+#include "ui/QV_UI_RvsBlack.h"
 #include "ui/QV_Widget_BaseUISlot.h"
 #include "ui/QV_Widget_EventTrigger.h"
+#include "ui/QV_Widget_GageBar.h"
+#include "ui/QV_Widget_Label_Ani.h"
 #include "ui/QV_Widget_LoadScene.h"
+#include "ui/QV_Widget_RenderTarget.h"
+#include "ui/QV_WindowSys.h"
 #include "ui/UIItemInf.h"
 #include "ui/UIItemInf_Dress.h"
 #include "ui/UIUpgradeGauge.h"
