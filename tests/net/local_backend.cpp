@@ -55,6 +55,27 @@ std::string LocalBackend::SamplePassword(const std::string& email) {
   return {};
 }
 
+std::vector<LocalBackend::HostKey> LocalBackend::WriteHostsFile(const fs::path& file, const std::vector<std::string>& names) {
+  std::vector<HostKey> hosts;
+  nlohmann::json doc = {{"hosts", nlohmann::json::array()}};
+  std::ifstream random("/dev/urandom", std::ios::binary);
+  for (const std::string& name : names) {
+    unsigned char bytes[24] = {};
+    random.read(reinterpret_cast<char*>(bytes), sizeof bytes);
+    std::string key;
+    for (unsigned char b : bytes) key += "0123456789abcdef"[b >> 4], key += "0123456789abcdef"[b & 15];
+    hosts.push_back({name, key});
+    doc["hosts"].push_back({{"name", name}, {"key", key}});
+  }
+  if (file.has_parent_path()) fs::create_directories(file.parent_path());
+  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return {};
+  const std::string text = doc.dump(1);
+  const bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  close(fd);
+  return ok ? hosts : std::vector<HostKey>{};
+}
+
 LocalBackend::LocalBackend(const fs::path& data_dir, const std::vector<std::string>& extra_args)
     : log_(data_dir / "backend.log") {
   fs::create_directories(data_dir);

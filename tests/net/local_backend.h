@@ -24,6 +24,15 @@ class LocalBackend {
   // The password of a sample account, from the backend's own seed file; "" when it has none.
   static std::string SamplePassword(const std::string& email);
 
+  // A battle host of a hosts file: its name and the key it sends as its bearer.
+  struct HostKey {
+    std::string name;
+    std::string key;
+  };
+  // Writes a hosts file for the option {"--hosts", file}: one host per name, in that order, each
+  // with a fresh random key; readable by the user only. The hosts with their keys.
+  static std::vector<HostKey> WriteHostsFile(const std::filesystem::path& file, const std::vector<std::string>& names);
+
   // Whether the backend said where it listens.
   bool Started() const { return !base_.empty(); }
   // "http://127.0.0.1:<port>/".
