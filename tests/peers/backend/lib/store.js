@@ -1,5 +1,6 @@
 'use strict';
-// Accounts, their owned orbs and dragons and their decks, in one JSON file in the data folder.
+// Accounts, their owned orbs and dragons and their decks, in one JSON file in the data folder;
+// with battle hosts set up, also the games given to them ("games", kept by lib/hosts.js).
 // The first start seeds the file from the seed settings and the app package's sample records;
 // every change is written through at once (a new file renamed over the old, so a crash never
 // leaves half a file).
