@@ -5,7 +5,8 @@
 // loading panel that changes scenes, the orb picture, the orb and dragon
 // information views and popups, the event trigger, the list slots' base with their sort orders,
 // the gauge level calculator and the upgrade gauge panels, the profile view with the lobby's
-// profile, ticket, shop and sign-up popups, and the shared widgets built by code.
+// profile, ticket, shop and sign-up popups, the language-table word label, and the shared widgets
+// built by code.
 #include "ui/PanelPopup_ItemInf.h"
 #include "ui/PanelPopup_Lobby.h"
 #include "ui/PanelPopup_Lobby_Dress.h"
@@ -22,6 +23,7 @@
 #include "ui/QV_Widget_GageBar.h"
 #include "ui/QV_Widget_Label_Ani.h"
 #include "ui/QV_Widget_LoadScene.h"
+#include "ui/QV_Widget_Label_Word.h"
 #include "ui/QV_Widget_RenderTarget.h"
 #include "ui/QV_WindowSys.h"
 #include "ui/UIItemInf.h"
