@@ -7,6 +7,7 @@
 #include "engine/QV_Log.h"
 #include "net/MarbixSF_Account.h"
 #include "ui/QV_Widget_BaseUISlot.h"
+#include "view/UIDeck_Beads.h"
 #include "view/UISlot_EmblemItem.h"
 
 namespace {
@@ -53,6 +54,10 @@ void Panel_Page_Emblem::OnOpen_Start() {
   Slot::marbixGrowth = SetHighOrLow(FirstEntry(growthList.Get()), growthList.Get());
   Slot::marbixRarity = SetHighOrLow(FirstEntry(rarityList.Get()), rarityList.Get());
   Update_List();
+  if (UIDeck_Beads* strip = deckSlot.Get()) {
+    strip->SelectDeckPage(A::user_inf_login.GetDeck_Index());
+    strip->Update_DeckPage_UserBeads();
+  }
   HideLargePlane();
   UpdateEqEmblem();
 }
@@ -127,5 +132,5 @@ void Panel_Page_Emblem::SetSortingRarity(const QV_CallArgs& args) {
 }
 
 void Panel_Page_Emblem::OnClick_Emblem(const std::shared_ptr<Item_have_dragon_tbl>& d) {
-  (void)d;
+  if (UIDeck_Beads* strip = deckSlot.Get()) strip->Update_DeckPage_UserBeads(d.get());
 }

@@ -22,7 +22,7 @@ class Panel_Page_Emblem : public QV_PopupObj {
   QV_Handle<UIEmblemInf> uiEmblemInf;  // the selected deck's dragon
   QV_Handle<QV_Widget_ScrollView> scrv_ItemList;
   QV_Handle<QV_Widget_Grid> grid_ItemList;
-  QV_Handle<UIDeck_Beads> deckSlot;  // optional
+  QV_Handle<UIDeck_Beads> deckSlot;
   QV_Handle<QV_Widget_PopupList> elementList, levelList, growthList, rarityList;
   QV_CLONE(Panel_Page_Emblem)
 
@@ -51,10 +51,11 @@ class Panel_Page_Emblem : public QV_PopupObj {
   static std::string Localize_Self(const QV_CallArgs& args);
 };
 
-// The hidden page "Panel_Page_Emblem" under the system: the deck's dragon card "UIEmblemInf",
-// the drop-down lists "elementList", "levelList", "growthList" and "rarityList" (each showing
-// its value in its localised label "Label"), and the scroll view "scrv_ItemList" with the grid
-// "grid_ItemList" holding one slot "UISlot_EmblemItem" (small card "go_SmallPlane" with the view
-// "UIEmblemInf", large card "go_LargePlane" with "BT_Use", "BT_EmblemInf" and "BT_Upgrade", the
-// card button "BT_Body"). The list clones the slot as the dragons need.
+// The hidden page "Panel_Page_Emblem" under the system: the deck's dragon card "UIEmblemInf", the
+// deck strip "UIDeck_Beads", the drop-down lists "elementList", "levelList", "growthList" and
+// "rarityList" (each showing its value in its localised label "Label"), and the scroll view
+// "scrv_ItemList" with the grid "grid_ItemList" holding one slot "UISlot_EmblemItem" (small card
+// "go_SmallPlane" with the view "UIEmblemInf", large card "go_LargePlane" with "BT_Use",
+// "BT_EmblemInf" and "BT_Upgrade", the card button "BT_Body"). The list clones the slot as the
+// dragons need.
 Panel_Page_Emblem* Dress_Panel_Page_Emblem(QV_PopupSys* sys);

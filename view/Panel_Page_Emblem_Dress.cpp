@@ -10,6 +10,7 @@
 #include "ui/QV_UI_Dress.h"
 #include "ui/UIItemInf_Dress.h"
 #include "view/Panel_Page_Emblem.h"
+#include "view/UIDeck_Beads.h"
 #include "view/UISlot_EmblemItem.h"
 
 namespace {
@@ -51,6 +52,7 @@ Panel_Page_Emblem* Dress_Panel_Page_Emblem(QV_PopupSys* sys) {
   QV_GameObject* o = page->GetGameObject();
 
   page->uiEmblemInf = Dress_UIEmblemInf(scene, o);
+  page->deckSlot = Dress_UIDeck_Beads(scene, o);
 
   // Entry 0 of each order list keeps its default direction (high first); the entry texts are
   // localisation terms.

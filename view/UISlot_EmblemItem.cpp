@@ -5,7 +5,9 @@
 #include "ui/PanelPopup_ItemInf.h"
 #include "ui/QV_PopupSys.h"
 #include "view/Panel_Lobby.h"
+#include "view/Panel_Page_Battle.h"
 #include "view/Panel_Page_Emblem.h"
+#include "view/UIDeck_Beads.h"
 
 namespace {
 using A = MarbixSF_Account;
@@ -94,10 +96,13 @@ void UISlot_EmblemItem::OnHttp_DeckPatch(QV_HttpRequest* request, QV_HttpRespons
   if (A::Default_Error_HTTP(request, response) != 1 || !deck_temp || !dragon_temp) return;
   QV_Log::Info(response->DataAsText);
   A::user_inf_login.Set_Deck_Dragon(deck_temp->deck_no, dragon_temp->id);
-  if (Panel_Page_Emblem* page = Panel_Page_Emblem::g.Get()) {
-    page->OnClick_Emblem(dragon_temp);
-    page->UpdateEqEmblem();
+  Panel_Page_Emblem* page = Panel_Page_Emblem::g.Get();
+  if (UIDeck_Beads* strip = page ? page->deckSlot.Get() : nullptr) strip->Update_DeckPage_UserBeads();
+  if (Panel_Page_Battle* battle = Panel_Page_Battle::g.Get()) {
+    battle->SelViewEmblem(dragon_temp.get());
+    Panel_Page_Battle::SetDeckOrb(*deck_temp, battle->lt_UISlot_BeadsItem, dragon_temp.get());
   }
+  if (page) page->UpdateEqEmblem();
   Panel_Lobby::Update_User();
 }
 
