@@ -21,14 +21,6 @@ bool BeforeStart(const QV_SFW_Inst& inst) {
          inst.state == QV_SFW_INST_STATE::None;
 }
 
-QV_SN_CLOSE_REASON CloseReasonOf(SF_Marbix_Roster::LOGIN_CHECK check) {
-  switch (check) {
-    case SF_Marbix_Roster::LOGIN_CHECK::NoGame: return QV_SN_CLOSE_REASON::UnknownGame;
-    case SF_Marbix_Roster::LOGIN_CHECK::BadTicket: return QV_SN_CLOSE_REASON::BadTicket;
-    default: return QV_SN_CLOSE_REASON::NotParticipant;
-  }
-}
-
 std::string GameID(const QV_SFW_Inst& inst) {
   return inst.qv_SN_Data_InstInit ? inst.qv_SN_Data_InstInit->GamePlayGUID : std::string();
 }
@@ -98,16 +90,103 @@ size_t SF_Marbix_HostLogin::Abandon_Waiting(Clock::time_point now) {
   return n;
 }
 
+SF_Marbix_HostLogin::~SF_Marbix_HostLogin() { Stop(); }
+
 bool SF_Marbix_HostLogin::LoginUser(QV_SN_ConnectBase* conn) {
   if (!conn) return false;
   using R = QV_SN_CLOSE_REASON;
   if (!conn->loginData) return Refuse(conn, "no login record", R::NotParticipant);
-  if (!roster) return Refuse(conn, "no roster", R::UnknownGame);
+  SF_Marbix_RosterSource by_roster;
+  by_roster.roster = roster;
+  SF_Marbix_GameSource* src = source ? source : roster ? &by_roster : nullptr;
+  if (!src) return Refuse(conn, "no roster", R::UnknownGame);
   const QV_SN_Data_LoginBase& login = *conn->loginData;
+  if (!src->Slow())
+    return Enter(conn, login.GamePlayGUID, login.user_id, src->Check_Login(login.GamePlayGUID, login.user_id, login.token),
+                 false);
+  {
+    std::lock_guard<std::mutex> lock(check_mtx_);
+    if (stopping_) return Refuse(conn, "host stopping", R::HostStopping);
+    // Set before the check can start: until it is done the network thread leaves the
+    // connection's player alone and drops a second login.
+    conn->login_pending = true;
+    checks_.push_back({conn, login.GamePlayGUID, login.user_id, login.token});
+    while (check_threads_.size() < static_cast<size_t>(CHECK_THREADS))
+      check_threads_.emplace_back([this] { Check_Loop(); });
+  }
+  check_cv_.notify_one();
+  return false;
+}
+
+void SF_Marbix_HostLogin::Check_Loop() {
+  for (;;) {
+    Check c;
+    bool stopping = false;
+    {
+      std::unique_lock<std::mutex> lock(check_mtx_);
+      check_cv_.wait(lock, [this] { return stopping_ || !checks_.empty(); });
+      if (checks_.empty()) return;
+      c = std::move(checks_.front());
+      checks_.pop_front();
+      ++checking_;
+      stopping = stopping_;
+    }
+    if (stopping) {
+      Refuse(c.conn, "host stopping", QV_SN_CLOSE_REASON::HostStopping);
+    } else {
+      // Only a set source is slow.
+      SF_Marbix_GameSource::Verdict v = source->Check_Login(c.game_id, c.user_id, c.token);
+      c.token.clear();
+      Enter(c.conn, c.game_id, c.user_id, v, true);
+    }
+    // After Enter wrote the connection's player: the network thread may read it from here on.
+    c.conn->login_pending = false;
+    {
+      std::lock_guard<std::mutex> lock(check_mtx_);
+      --checking_;
+    }
+    idle_cv_.notify_all();
+  }
+}
+
+void SF_Marbix_HostLogin::Wait_Checks() {
+  std::unique_lock<std::mutex> lock(check_mtx_);
+  idle_cv_.wait(lock, [this] { return checks_.empty() && checking_ == 0; });
+}
+
+void SF_Marbix_HostLogin::Stop() {
+  std::vector<std::thread> threads;
+  {
+    std::lock_guard<std::mutex> lock(check_mtx_);
+    stopping_ = true;
+    threads.swap(check_threads_);
+  }
+  check_cv_.notify_all();
+  for (std::thread& t : threads) t.join();
+}
+
+void SF_Marbix_HostLogin::Game_End(const std::string& game_id, const std::string& result_json) {
+  {
+    // Not mtx_: the game's worker holds the game's lock here, which a login takes under mtx_.
+    std::lock_guard<std::mutex> lock(end_mtx_);
+    if (!made_.count(game_id) || !ended_.insert(game_id).second) return;
+  }
+  if (source) source->OnGameEnd(game_id, result_json);
+}
+
+bool SF_Marbix_HostLogin::Enter(QV_SN_ConnectBase* conn, const std::string& game_id, const std::string& user_id,
+                                const SF_Marbix_GameSource::Verdict& verdict, bool off_thread) {
+  using R = QV_SN_CLOSE_REASON;
+  if (!verdict.ok) return Refuse(conn, verdict.why, verdict.code);
+  // The source answers for this game and this participant, or the login is not let through.
+  const SF_Marbix_Roster::Game& game = verdict.game;
+  if (game.game_id != game_id) return Refuse(conn, "the game source answered for another game", R::UnknownGame);
   const SF_Marbix_Roster::User* user = nullptr;
-  const SF_Marbix_Roster::LOGIN_CHECK check = roster->Check_Login(login.GamePlayGUID, login.user_id, login.token, &user);
-  if (check != SF_Marbix_Roster::LOGIN_CHECK::Ok) return Refuse(conn, SF_Marbix_Roster::Name(check), CloseReasonOf(check));
-  const SF_Marbix_Roster::Game& game = *roster->Find(login.GamePlayGUID);
+  for (const SF_Marbix_Roster::User& u : game.users)
+    if (u.user_id == user_id) user = &u;
+  if (!user) return Refuse(conn, "user not a participant", R::NotParticipant);
+  // Closed while its login was checked: nobody is there to play.
+  if (off_thread && conn->connect_closed) return Refuse(conn, "left while the login was checked", R::GameEnded);
 
   std::lock_guard<std::mutex> lock(mtx_);
   QV_SFW_Inst* inst = nullptr;
@@ -136,6 +215,8 @@ bool SF_Marbix_HostLogin::LoginUser(QV_SN_ConnectBase* conn) {
       if (G::qv_SFW_InstMng) G::qv_SFW_InstMng->Add_Inst(inst);
       created_.insert(game.game_id);
       waiting_[game.game_id] = Clock::now();
+      std::lock_guard<std::mutex> elock(end_mtx_);
+      made_.insert(game.game_id);
     }
   }
 
@@ -160,10 +241,14 @@ bool SF_Marbix_HostLogin::LoginUser(QV_SN_ConnectBase* conn) {
   inf->json_text = user->deck_json;
   init->lt_SF_User_Game_Inf.push_back(std::move(inf));
   G::LogMsg(false, "=====>>>>>> LoginUser : " + std::to_string(conn->par_host_player ? conn->par_host_player->host_num : -1));
-  G::LogMsg(false, login.Str_Inf());
+  G::LogMsg(false, conn->loginData ? conn->loginData->Str_Inf() : std::string());
   init->OnLogin_User(conn);
-  // Now the start may run: the last participant in sends every participant its start record.
   init->playUserCount = SF_Marbix_Roster::PlayerCount(game.game_MODE);
+  // Bound now: a close from here on reaches the game's leave. One that came in between did not,
+  // so its place is freed here as that leave would.
+  if (off_thread && conn->connect_closed && Leave_BeforeStart(conn, inst)) return false;
+  conn->logged_in = true;
+  // Now the start may run: the last participant in sends every participant its start record.
   init->Check_UserEnter(inst->qv_SN_HostPlayerMng->ListHostPlayer());
   if (!BeforeStart(*inst)) waiting_.erase(game.game_id);
   return true;

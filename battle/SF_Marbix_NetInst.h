@@ -1,8 +1,9 @@
 #pragma once
 // The networked game's instance: the game instance whose logic frame reports the end of every
 // tick it steps (played or replayed), so that the host and the clients can keep per-tick state
-// digests (QV_SFW_Inst::Digest in its Shared scope, the form participants compare); and the class
-// factory that makes it in place of the plain instance.
+// digests (QV_SFW_Inst::Digest in its Shared scope, the form participants compare), and whose end
+// on the host reaches the host's login with the tick-end record; and the class factory that makes
+// it in place of the plain instance.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,6 +23,8 @@ class SF_MarbixLogicFrame_Net : public SF_MarbixLogicFrame {
 class QV_SFW_Inst_Marbix_Net : public QV_SFW_Inst_Marbix {
  public:
   std::unique_ptr<QV_SF_LogicBase> OnAlloc_QV_SF_LogicBase() override;
+  // On the host, once the tick-end record went out, the host's login learns the game's end.
+  void OnEndTickPlay_RecvResult() override;
 };
 
 class QV_SC_ClassFactory_Marbix_Net : public QV_SC_ClassFactory_Marbix {

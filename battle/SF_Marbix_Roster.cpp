@@ -151,6 +151,44 @@ std::vector<int32_t> SF_Marbix_Roster::MapIDs() {
   return ids;
 }
 
+namespace {
+
+// One game of the document, checked whole; `lead` starts every reason ("roster"). Without
+// `tickets` a participant carries none (a game service checks the logins itself).
+bool ReadGame(const json& jg, const std::vector<int32_t>& maps, bool tickets, const std::string& lead,
+              SF_Marbix_Roster::Game& g, std::string* error) {
+  if (!jg.is_object() || !jg.contains("game_id") || !jg["game_id"].is_string())
+    return Fail(error, lead + ": a game without a game id");
+  g.game_id = jg["game_id"].get<std::string>();
+  if (g.game_id.empty()) return Fail(error, lead + ": an empty game id");
+  const std::string at = lead + ": game " + g.game_id + ": ";
+  std::string mode;
+  if (!Str(jg, "game_mode", mode) || !ModeOf(mode, g.game_MODE)) return Fail(error, at + "game_mode: unknown game mode");
+  if (!jg.contains("map_id") || !Int(jg, "map_id", g.mapID)) return Fail(error, at + "map_id: not a number");
+  if (std::find(maps.begin(), maps.end(), g.mapID) == maps.end())
+    return Fail(error, at + "map_id: no map " + std::to_string(g.mapID) + " in the map table");
+  if (!jg.contains("players") || !jg["players"].is_array()) return Fail(error, at + "players: no players");
+  std::set<std::string> seen;
+  for (const json& jp : jg["players"]) {
+    SF_Marbix_Roster::User u;
+    if (!jp.is_object()) return Fail(error, at + "a player is not an object");
+    if (!Str(jp, "user_id", u.user_id) || u.user_id.empty()) return Fail(error, at + "a player without a user id");
+    const std::string who = at + "player " + u.user_id + ": ";
+    if (!Str(jp, "user_email", u.user_email)) return Fail(error, who + "user_email: not a text");
+    if (!Int(jp, "rating", u.mmr)) return Fail(error, who + "rating: not a number");
+    if (tickets && (!Str(jp, "ticket", u.ticket) || u.ticket.empty())) return Fail(error, who + "ticket: missing");
+    if (jp.contains("deck")) u.deck_json = jp["deck"].is_string() ? jp["deck"].get<std::string>() : jp["deck"].dump();
+    if (const std::string bad = CheckDeck(u.deck_json); !bad.empty()) return Fail(error, who + bad);
+    if (!seen.insert(u.user_id).second) return Fail(error, who + "user_id: listed twice");
+    g.users.push_back(std::move(u));
+  }
+  if (static_cast<int32_t>(g.users.size()) != SF_Marbix_Roster::PlayerCount(g.game_MODE))
+    return Fail(error, at + "players: wrong number of players for its mode");
+  return true;
+}
+
+}  // namespace
+
 bool SF_Marbix_Roster::LoadText(const std::string& text, std::string* error) {
   std::map<std::string, Game> games;
   const std::vector<int32_t> maps = MapIDs();
@@ -161,35 +199,7 @@ bool SF_Marbix_Roster::LoadText(const std::string& text, std::string* error) {
     if (doc["games"].empty()) return Fail(error, "roster: games: the list is empty");
     for (const json& jg : doc["games"]) {
       Game g;
-      if (!jg.is_object() || !jg.contains("game_id") || !jg["game_id"].is_string())
-        return Fail(error, "roster: a game without a game id");
-      g.game_id = jg["game_id"].get<std::string>();
-      if (g.game_id.empty()) return Fail(error, "roster: an empty game id");
-      const std::string at = "roster: game " + g.game_id + ": ";
-      std::string mode;
-      if (!Str(jg, "game_mode", mode) || !ModeOf(mode, g.game_MODE))
-        return Fail(error, at + "game_mode: unknown game mode");
-      if (!jg.contains("map_id") || !Int(jg, "map_id", g.mapID)) return Fail(error, at + "map_id: not a number");
-      if (std::find(maps.begin(), maps.end(), g.mapID) == maps.end())
-        return Fail(error, at + "map_id: no map " + std::to_string(g.mapID) + " in the map table");
-      if (!jg.contains("players") || !jg["players"].is_array()) return Fail(error, at + "players: no players");
-      std::set<std::string> seen;
-      for (const json& jp : jg["players"]) {
-        User u;
-        if (!jp.is_object()) return Fail(error, at + "a player is not an object");
-        if (!Str(jp, "user_id", u.user_id) || u.user_id.empty())
-          return Fail(error, at + "a player without a user id");
-        const std::string who = at + "player " + u.user_id + ": ";
-        if (!Str(jp, "user_email", u.user_email)) return Fail(error, who + "user_email: not a text");
-        if (!Int(jp, "rating", u.mmr)) return Fail(error, who + "rating: not a number");
-        if (!Str(jp, "ticket", u.ticket) || u.ticket.empty()) return Fail(error, who + "ticket: missing");
-        if (jp.contains("deck")) u.deck_json = jp["deck"].is_string() ? jp["deck"].get<std::string>() : jp["deck"].dump();
-        if (const std::string bad = CheckDeck(u.deck_json); !bad.empty()) return Fail(error, who + bad);
-        if (!seen.insert(u.user_id).second) return Fail(error, who + "user_id: listed twice");
-        g.users.push_back(std::move(u));
-      }
-      if (static_cast<int32_t>(g.users.size()) != PlayerCount(g.game_MODE))
-        return Fail(error, at + "players: wrong number of players for its mode");
+      if (!ReadGame(jg, maps, true, "roster", g, error)) return false;
       const std::string id = g.game_id;
       if (!games.emplace(id, std::move(g)).second) return Fail(error, "roster: game " + id + " listed twice");
     }
@@ -197,6 +207,17 @@ bool SF_Marbix_Roster::LoadText(const std::string& text, std::string* error) {
     return Fail(error, std::string("roster: not readable JSON: ") + e.what());
   }
   games_ = std::move(games);
+  return true;
+}
+
+bool SF_Marbix_Roster::GameFromText(const std::string& text, Game& out, std::string* error, const std::string& lead) {
+  Game g;
+  try {
+    if (!ReadGame(json::parse(text), MapIDs(), false, lead, g, error)) return false;
+  } catch (const json::exception& e) {
+    return Fail(error, lead + ": not readable JSON: " + e.what());
+  }
+  out = std::move(g);
   return true;
 }
 

@@ -37,6 +37,10 @@ class SF_Marbix_Roster {
   // element and a skill of the loaded skill table: the skill library must be set up first).
   bool LoadText(const std::string& text, std::string* error = nullptr);
   bool LoadFile(const std::string& path, std::string* error = nullptr);
+  // One game in the roster's game shape without tickets, as a game service hands it over, checked
+  // as the roster checks each of its games; false with the reason, led by `lead`.
+  static bool GameFromText(const std::string& text, Game& out, std::string* error = nullptr,
+                           const std::string& lead = "game");
 
   const Game* Find(const std::string& game_id) const;
   const std::map<std::string, Game>& Games() const { return games_; }

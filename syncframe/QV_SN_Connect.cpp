@@ -86,7 +86,7 @@ bool QV_SN_DataRecvMng::Recv_Host(QV_SN_ConnectBase* conn, std::unique_ptr<QV_SN
         Drop(*data, "not a login record");
         return false;
       }
-      if (conn->par_host_player) {
+      if (conn->login_pending || conn->par_host_player) {
         Drop(*data, "second login on one connection");
         return false;
       }
@@ -94,7 +94,7 @@ bool QV_SN_DataRecvMng::Recv_Host(QV_SN_ConnectBase* conn, std::unique_ptr<QV_SN
       if (bound.owns_lock()) bound.unlock();  // the login takes its own locks, the game's last
       conn->Set_LoginBase(std::unique_ptr<QV_SN_Data_LoginBase>(login));
       if (QV_SFW_Global::g) QV_SFW_Global::g->LoginUser(conn);
-      if (conn->par_host_player) conn->logged_in = true;
+      if (!conn->login_pending && conn->par_host_player) conn->logged_in = true;
       return true;
     }
     case PID::QV_SN_Data_CS_Inst_Load_End:
@@ -286,6 +286,7 @@ void QV_SN_ConnectBase::Recv_Bytes(const uint8_t* bytes, size_t n) {
 }
 
 void QV_SN_ConnectBase::Closed_Connect() {
+  connect_closed = true;
   if (qv_SN_ChunkReceiver) qv_SN_ChunkReceiver->Clear_Chunk();
   const std::string held = log_limit.Flush();
   if (!held.empty()) QV_SFW_Global::LogMsg(true, held);

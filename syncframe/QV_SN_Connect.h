@@ -71,6 +71,11 @@ class QV_SN_ConnectBase : public QV_SC_BaseObj {
   QV_SN_CheckPing* qv_SN_CheckPing = nullptr;
   // Set once a login was accepted on it; a connection without one is closed after a time-out.
   std::atomic<bool> logged_in{false};
+  // A login being checked off the network thread: until it is done its player is not read here
+  // and a second login is dropped.
+  std::atomic<bool> login_pending{false};
+  // The transport closed it (Closed_Connect ran).
+  std::atomic<bool> connect_closed{false};
   // Bounds the error lines that this connection's received data causes.
   QV_SN_LogLimit log_limit;
 
