@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/SF_Marbix_Records.h"
 #include "data/QV_CSV_Read.h"
 #include "engine/QV_GameObject.h"
 #include "engine/QV_MainLoop.h"
@@ -306,8 +307,9 @@ TEST_F(LobbyPages, ADropOffADeckSlotSnapsBack) {
   EXPECT_EQ(bead_->deckSlot->GetTransform()->Parent(), bead_->GetTransform());
 }
 
-// An orb dropped on strip slot 2: accepted, the account, the strip, the battle page and the
-// backend all hold it; refused (an orb the backend does not know), none of them changes.
+// An orb dropped on strip slot 2: accepted, the account, the strip, the battle page, the backend
+// and the deck a battle would play all hold it; refused (an orb the backend does not know), none
+// of them changes.
 TEST_F(LobbyPages, ADeckEditedOnTheOrbPageIsTheDeckTheBackendHolds) {
   struct Case {
     const char* orb;
@@ -337,7 +339,17 @@ TEST_F(LobbyPages, ADeckEditedOnTheOrbPageIsTheDeckTheBackendHolds) {
     EXPECT_EQ(DeckIds(*A::user_inf_login.Find_Deck(SELECTED)), expected);
     EXPECT_EQ(Shown(bead_->deckSlot->lt_UISlot_BeadsItem), expected);
     EXPECT_EQ(Shown(battle_->lt_UISlot_BeadsItem), expected);
-    EXPECT_EQ(BackendDeck(Me(), SELECTED), expected);
+    const nlohmann::json me = Me();
+    EXPECT_EQ(BackendDeck(me, SELECTED), expected);
+    // A match hands the battle the selected deck in user/me's form; the battle's reading of it
+    // plays the same orbs.
+    _SF_Marbix_User_Game_Inf played;
+    for (const auto& d : me["deckList"])
+      if (d.value("id", "") == me.value("selectedDeckId", "")) played.json_text = d.dump();
+    played.Parse_Json();
+    std::vector<std::string> play_ids;
+    for (const auto& o : played.have_orb) play_ids.push_back(o->id);
+    EXPECT_EQ(play_ids, expected);
     if (!c.accepted) Click("PanelPopup_Error/closeBT");
   }
 }
