@@ -1,13 +1,26 @@
-// The battle host server: the games of a roster file, played for the participants that log in
-// over the relay transport. Prints "listening <host>:<port>" once it accepts connections, and
-// ends when every roster game has been played or abandoned, printing "host done: N games played,
-// M abandoned" and exiting 0. Stopped by SIGINT/SIGTERM it closes its clients with "host stopping",
-// prints "host stopped by a signal: ..." and exits 3. A game whose players are not all in within
-// --wait-timeout real seconds of its first login is abandoned; one who left before the start may
-// log in again meanwhile.
+// The battle host server: plays games for the participants that log in over the relay
+// transport, on worker threads. Prints "listening <host>:<port>" once it accepts connections.
 //
-//   marbix_host --roster FILE [--host 127.0.0.1] [--port 0] [--time-scale 1] [--digest-dir DIR]
-//               [--wait-timeout 60] [--login-timeout 10] [--verbose]    (--help lists the options with their defaults)
+// With --roster FILE it plays the games of the roster file and ends when every roster game has
+// been played or abandoned, printing "host done: N games played, M abandoned" and exiting 0.
+// Stopped by SIGINT/SIGTERM it closes its clients with "host stopping", prints "host stopped by a
+// signal: ..." and exits 3.
+//
+// With --backend URL it learns its games from the backend as the matchmaker makes them: every
+// login is checked there (the backend checks the user's token; the host keeps none), and each
+// game's tick-end record is posted back once, printing "game <id> result posted". It reports its
+// relay address and its count of games in play at the start, on every change and at least every
+// 5 s. The host key comes from --host-key-file FILE or the environment variable MARBIX_HOST_KEY,
+// never from the command line, and is never logged. It runs until SIGINT/SIGTERM, which closes its
+// clients with "host stopping" and, being its normal end, exits 0 after "host stopped by a
+// signal: ...".
+//
+// A game whose players are not all in within --wait-timeout real seconds of its first login is
+// abandoned; one who left before the start may log in again meanwhile.
+//
+//   marbix_host (--roster FILE | --backend URL [--host-key-file FILE]) [--host 127.0.0.1] [--port 0]
+//               [--time-scale 1] [--digest-dir DIR] [--wait-timeout 60] [--login-timeout 10]
+//               [--verbose]    (--help lists the options with their defaults)
 // With a digest directory, each game's per-tick state digests go to DIR/<game id>.digest.
 #include <algorithm>
 #include <atomic>
@@ -24,6 +37,7 @@
 #include <thread>
 
 #include "apps/QV_AppOptions.h"
+#include "apps/QV_HostBackend.h"
 #include "battle/SF_Marbix_HostLogin.h"
 #include "battle/SF_Marbix_NetInst.h"
 #include "skills/Marbix_Setup.h"
@@ -40,8 +54,11 @@ std::atomic<bool> g_stop{false};
 void OnSignal(int) { g_stop = true; }
 
 QV_AppOptions Options() {
-  return QV_AppOptions("marbix_host", "--roster FILE [options]",
-                       {{"--roster", "FILE", "required", "the games to play"},
+  return QV_AppOptions("marbix_host", "(--roster FILE | --backend URL) [options]",
+                       {{"--roster", "FILE", "none", "the games to play (this or --backend is required)"},
+                        {"--backend", "URL", "none", "learn the games from this backend and post their results"},
+                        {"--host-key-file", "FILE", "the environment variable MARBIX_HOST_KEY",
+                         "the file holding the host's key for the backend"},
                         {"--host", "ADDR", "127.0.0.1", "the address to listen on"},
                         {"--port", "N", "0: a free one", "the port to listen on"},
                         {"--time-scale", "X", "1", "battle time per real time, above 0, at most 1000"},
@@ -85,9 +102,34 @@ int main(int argc, char** argv) {
   long login_timeout = QV_SN_RelayHost::LOGIN_TIMEOUT_MS / 1000;
   double scale = 1.0;
   const bool verbose = opts.Has("--verbose");
-  if (roster_file.empty()) {
-    opts.Fail("--roster FILE is required");
+  const std::string backend_url = opts.Get("--backend");
+  if (roster_file.empty() == backend_url.empty()) {
+    opts.Fail(roster_file.empty() ? "--roster FILE is required, or --backend URL"
+                                  : "--roster and --backend exclude each other");
     return opts.Refuse();
+  }
+  if (!roster_file.empty() && opts.Has("--host-key-file")) {
+    opts.Fail("--host-key-file goes with --backend");
+    return opts.Refuse();
+  }
+  // The key: a secret, so from a file or the environment only, and never printed.
+  std::string host_key;
+  if (!backend_url.empty()) {
+    if (opts.Has("--host-key-file")) {
+      std::ifstream in(opts.Get("--host-key-file"), std::ios::binary);
+      if (!in) {
+        opts.Fail("--host-key-file " + opts.Get("--host-key-file") + ": cannot read it");
+        return opts.Refuse();
+      }
+      std::getline(in, host_key);
+    } else if (const char* env = std::getenv("MARBIX_HOST_KEY")) {
+      host_key = env;
+    }
+    while (!host_key.empty() && std::isspace(static_cast<unsigned char>(host_key.back()))) host_key.pop_back();
+    if (host_key.empty()) {
+      opts.Fail("--backend needs the host key: --host-key-file FILE or MARBIX_HOST_KEY");
+      return opts.Refuse();
+    }
   }
   if (!opts.Integer("--port", 0, 65535, "not a port", port) ||
       !opts.Integer("--wait-timeout", 1, 86400, "not a number of seconds", wait_timeout) ||
@@ -107,15 +149,25 @@ int main(int argc, char** argv) {
   QV_ScopedClock scoped(clock);
 
   Marbix_Setup::Host();
-  // The roster's decks are checked against the skill table that the set-up loads.
+  // The decks (a roster's, a backend's game's) are checked against the skill table that the
+  // set-up loads.
   SF_Marbix_Roster roster;
   std::string err;
-  if (!roster.LoadFile(roster_file, &err)) {
+  if (!roster_file.empty() && !roster.LoadFile(roster_file, &err)) {
     std::fprintf(stderr, "%s\n", err.c_str());
     return 2;
   }
+  std::mutex out_mtx;
+  QV_HostBackend backend(backend_url, host_key);
+  host_key.assign(host_key.size(), '\0');
+  backend.dlg_Print = [&](const std::string& line) {
+    std::lock_guard<std::mutex> lock(out_mtx);
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  };
   SF_Marbix_HostLogin login;
   login.roster = &roster;
+  if (!backend_url.empty()) login.source = &backend;
   login.wait_timeout = std::chrono::seconds(wait_timeout);
   SF_Marbix_Host_Global::hostLogin = &login;
   std::mutex digest_mtx;
@@ -137,16 +189,23 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot listen on %s:%ld\n", host.c_str(), port);
     return 1;
   }
-  std::printf("listening %s:%u\n", host.c_str(), static_cast<unsigned>(relay.Port()));
-  std::fflush(stdout);
+  const std::string relay_addr = (host.find(':') != std::string::npos ? "[" + host + "]" : host) + ":" +
+                                 std::to_string(relay.Port());
+  {
+    std::lock_guard<std::mutex> lock(out_mtx);
+    std::printf("listening %s:%u\n", host.c_str(), static_cast<unsigned>(relay.Port()));
+    std::fflush(stdout);
+  }
+  if (!backend_url.empty()) backend.Start(relay_addr, &UnfinishedGames);
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
-  // Done when every roster game was made and none is still held by a worker.
+  // On a roster, done when every roster game was made and none is still held by a worker; on a
+  // backend, only a signal ends it.
   while (!g_stop) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     login.Abandon_Waiting();
-    if (login.GamesCreated() == roster.Games().size() && LiveGames() == 0) break;
+    if (backend_url.empty() && login.GamesCreated() == roster.Games().size() && LiveGames() == 0) break;
   }
   const bool stopped = g_stop;
   // Counted before the clients go: their leaving ends the games they were in.
@@ -155,12 +214,14 @@ int main(int argc, char** argv) {
   // way for at most 5 s.
   if (stopped) relay.CloseAll(QV_SN_CLOSE_REASON::HostStopping);
   for (int i = 0; i < 250 && relay.ConnectionCount() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  login.Stop();  // logins still being checked are answered before the transport goes
   relay.Stop();
   QV_SFW_Global::qv_SFW_InstMng->Stop();
   SF_Marbix_Host_Global::hostLogin = nullptr;
+  backend.Stop();  // the results of games that ended meanwhile are still posted
   SF_MarbixLogicFrame_Net::dlg_OnTickEnd = nullptr;
   for (const auto& [id, by_tick] : digests) {
-    // Only roster game ids reach here, but a file name takes nothing that could leave the folder.
+    // Only game ids the host made reach here, but a file name takes nothing that could leave the folder.
     std::string name = id;
     for (char& c : name)
       if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') c = '_';
@@ -173,7 +234,7 @@ int main(int argc, char** argv) {
   if (stopped) {
     std::printf("host stopped by a signal: %zu games played, %zu abandoned, %zu unfinished\n", played, abandoned,
                 unfinished);
-    return 3;
+    return backend_url.empty() ? 3 : 0;
   }
   std::printf("host done: %zu games played, %zu abandoned\n", played, abandoned);
   return 0;
