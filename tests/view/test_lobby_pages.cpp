@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <memory>
@@ -250,6 +251,69 @@ TEST_F(LobbyPages, TheOrbPageListsEveryOwnedOrbAndTogglesOneCardAtATime) {
   EXPECT_TRUE(b->go_LargePlane->IsActiveSelf());
   b->OnClick_Body();
   EXPECT_FALSE(b->go_LargePlane->IsActiveSelf());
+}
+
+// The drop-downs filter and order the list; each case goes on from the one before.
+TEST_F(LobbyPages, TheDropDownsFilterAndOrderTheList) {
+  OpenPage(bead_);
+  auto shown_orbs = [&] {
+    std::vector<std::string> ids;
+    for (QV_Transform* t : bead_->grid_ItemList->GetChildList())
+      if (t->GetGameObject()->IsActiveSelf()) ids.push_back(t->GetGameObject()->GetComponent<UISlot_BeadsItem>()->orb_inf->id);
+    return ids;
+  };
+  struct Case {
+    QV_Widget_PopupList* list;
+    const char* entry;
+    std::vector<std::string> orbs;  // empty: all twelve
+  };
+  const Case cases[] = {
+      {bead_->elementList.Get(), "Fire", {"orb-01"}},
+      {bead_->elementList.Get(), "All", {}},
+      {bead_->gradeList.Get(), "A", {"orb-11"}},
+      {bead_->gradeList.Get(), "All", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    ASSERT_TRUE(c.list->Open());
+    ASSERT_TRUE(c.list->Select(c.entry));
+    if (c.orbs.empty())
+      EXPECT_EQ(shown_orbs().size(), 12u);
+    else
+      EXPECT_EQ(shown_orbs(), c.orbs);
+  }
+  // Low levels first, then high levels first.
+  for (const char* entry : {"Level Low", "Level High"}) {
+    SCOPED_TRACE(entry);
+    ASSERT_TRUE(bead_->levelList->Open());
+    ASSERT_TRUE(bead_->levelList->Select(entry));
+    std::vector<int32_t> levels;
+    for (const std::string& id : shown_orbs()) levels.push_back(A::user_inf_login.Find_Orb(id)->level);
+    ASSERT_EQ(levels.size(), 12u);
+    const bool low_first = std::string(entry) == "Level Low";
+    EXPECT_TRUE(low_first ? std::is_sorted(levels.begin(), levels.end())
+                          : std::is_sorted(levels.rbegin(), levels.rend()));
+  }
+}
+
+// The top area switches once per transition; the upgrade panel's cancel reaches the page through
+// the hooks the page installed.
+TEST_F(LobbyPages, TheTopAreaTakesOneTransitionAtATime) {
+  OpenPage(bead_);
+  UIOrbUpgradeLevel* up = bead_->uiOrbUpgradeLevel.Get();
+  EXPECT_TRUE(bead_->Ani_SlotTop_TO_UPGRADE());
+  EXPECT_TRUE(bead_->mode_Upgrade);
+  EXPECT_EQ(bead_->anit_slotTop->CurrentState(), "TO_UPGRADE");
+  EXPECT_FALSE(bead_->Ani_SlotTop_TO_NORMAL());  // still playing
+  up->OnClick_CANCEL();
+  EXPECT_TRUE(bead_->mode_Upgrade);
+  loop_->StepFrames(60, 0.02);  // past the transition's second
+  EXPECT_FALSE(bead_->Check_PlayAni_slotTop());
+  ListSlot("orb-03")->ShowLargePlane(true);
+  up->OnClick_CANCEL();
+  EXPECT_FALSE(bead_->mode_Upgrade);
+  EXPECT_EQ(bead_->anit_slotTop->CurrentState(), "TO_NORMAL");
+  EXPECT_FALSE(ListSlot("orb-03")->go_LargePlane->IsActiveSelf());
 }
 
 // The orb already in the deck, and an orb whose skill the deck holds, cannot be lifted; a drop
