@@ -295,6 +295,44 @@ TEST_F(TcpClient, TheLoginGoesOutOnlyWhenPlainPasswordsAreAllowed) {
   EXPECT_EQ(peer_->Read(27), login);
 }
 
+TEST_F(TcpClient, EveryMessageSendsExactlyItsSizeRule) {
+  Connect();
+  RQRoom room;
+  room.nNum = 0x0102;
+  struct Case {
+    const char* name;
+    std::function<bool()> send;
+    uint8_t h, l;
+    uint32_t size;
+    Bytes image;  // empty: only the header and the length are checked
+  } cases[] = {
+      {"enter room", [&] { return net_->SendEnterRoom(room, "pw"); }, 4, 5, 16,
+       {4, 5, 16, 0, 0, 0, 0, 0, 1, 2, 2, 0, 'p', 0, 'w', 0}},
+      {"nickname", [&] { return net_->SendCreateNickName("nick"); }, 2, 41, 16,
+       {2, 41, 16, 0, 0, 0, 4, 0, 'n', 0, 'i', 0, 'c', 0, 'k', 0}},
+      {"make room", [&] { return net_->SendMakeRoom(); }, 4, 1, 52, {}},  // 16 characters and a NUL
+      {"make room, buffered", [&] { return net_->SendMakeRoom_QVBuff(); }, 4, 1, 52, {}},
+      {"game login", [&] { return net_->SendLoginGame(); }, 3, 1, 9 + (47 + 12 + 44) + 6, {}},
+      {"ready", [&] { return net_->SendGameRoomUserReadyState(); }, 4, 11, 6, {4, 11, 6, 0, 0, 0}},
+      {"game start", [&] { return net_->SendReqGameStart(); }, 4, 15, 6, {4, 15, 6, 0, 0, 0}},
+      {"load complete", [&] { return net_->SendGameLoadComplete(); }, 4, 101, 6, {4, 101, 6, 0, 0, 0}},
+      {"game end", [&] { return net_->SendUserGameEnd(); }, 4, 104, 6, {4, 104, 6, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.send());
+    const Bytes got = peer_->Read(c.size);
+    ASSERT_EQ(got.size(), c.size);
+    EXPECT_EQ(got[0], c.h);
+    EXPECT_EQ(got[1], c.l);
+    EXPECT_EQ(QVNetFrame::ReadSize(got.data() + 2, O::Little), c.size);
+    if (!c.image.empty()) EXPECT_EQ(got, c.image);
+  }
+  // Nothing more went out than the sizes said.
+  ASSERT_TRUE(net_->SendLeaveRoom());
+  EXPECT_EQ(peer_->Read(6), (Bytes{4, 7, 6, 0, 0, 0}));
+}
+
 TEST_F(TcpClient, ConnectEventsReachTheSceneOneAFrame) {
   QV_LogCapture log(true);
   EXPECT_FALSE(net_->ConnectServer("", 0));  // no address at all: no connection and no event
