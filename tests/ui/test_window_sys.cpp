@@ -201,6 +201,16 @@ TEST_F(Windows, NoAnimationEndsOpenAndCloseOnceAtOnce) {
   EXPECT_FALSE(Win("NoAni")->GetGameObject()->IsActiveSelf());
 }
 
+TEST_F(Windows, AWindowShownByTheSceneOpensItselfOnce) {
+  QV_WindowObj* c = Win("C");
+  c->test_StartOpen = true;
+  c->GetGameObject()->SetActive(true);
+  loop_.StepFrames(6, 0.05);
+  EXPECT_EQ(QV_WindowSys::GetOpendCount(), 1);
+  EXPECT_EQ(QV_WindowSys::Get_Opened("C"), c);
+  EXPECT_EQ(trace_, (std::vector<std::string>{"1:C:Load", "2:C:Open_Start", "2:C:Open_End"}));
+}
+
 TEST_F(Windows, UnknownNamesAreLoggedAndQueueNothing) {
   QV_LogCapture log;
   EXPECT_EQ(QV_WindowSys::OpenPopup("Nope", true), nullptr);
