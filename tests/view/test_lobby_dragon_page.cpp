@@ -13,18 +13,26 @@
 #include <utility>
 #include <vector>
 
+#include "engine/QV_Application.h"
 #include "engine/QV_GameObject.h"
 #include "engine/QV_MainLoop.h"
 #include "engine/QV_Transform.h"
 #include "engine/QV_WidgetLists.h"
 #include "engine/QV_Widgets.h"
+#include "local_backend.h"
 #include "net/MarbixSF_Account.h"
+#include "net/PanelPopup_Login_SF_SockIO.h"
 #include "net/QV_Http.h"
 #include "ui/QV_UI_Dress.h"
 #include "ui/QV_Widget_BaseUISlot.h"
 #include "ui/UIItemInf_Dress.h"
+#include "view/Marbix_Link_SFObj_Mono.h"
+#include "view/Panel_Lobby.h"
+#include "view/Panel_Page_Battle.h"
 #include "view/Panel_Page_Emblem.h"
+#include "view/UISlot_BeadsItem.h"
 #include "view/UISlot_EmblemItem.h"
+#include "web_test_support.h"
 
 namespace {
 
@@ -227,6 +235,206 @@ TEST_F(DragonPage, ACardOpensOverItsNeighboursAndATouchAgainClosesIt) {
   // Without a deck a dragon can be looked at but not used.
   ASSERT_TRUE(Click(a->GetGameObject(), "go_LargePlane/BT_Use"));
   EXPECT_EQ(QV_HttpRequest::Pending(), 0u);
+}
+
+// The bonus an orb gets from the deck's dragon: 5 per rarity step up to the dragon's for its own
+// element, 5 per step short of the top rarity for any other; the arrow shows the sign and the
+// value is shown positive, 0 without an arrow.
+TEST(DragonBonus, TheOrbsBonusFollowsTheDragonsElementAndRarity) {
+  QV_MainLoop loop;
+  QV_GameObject* root = loop.Scene().CreateObject("Root");
+  std::vector<QV_Handle<UISlot_BeadsItem>> slots;
+  for (int i = 0; i < 5; ++i) slots.emplace_back(Dress_UISlot_BeadsItem(loop.Scene(), root, "Slot_" + std::to_string(i), true, i));
+  user_deck_tbl deck;
+  auto orb = std::make_shared<Item_have_orb_tbl>();
+  orb->id = "orb";
+  orb->element = E::Fire;
+  deck.Set_Orb(0, orb);
+  struct Case {
+    E dragon;
+    int rarity;
+    bool arrow;
+    const char* sprite;
+    const char* text;
+  };
+  for (const Case& c : {Case{E::Fire, 4, true, "lobby_bead_up", "25%"}, Case{E::Fire, 0, true, "lobby_bead_up", "5%"},
+                        Case{E::Water, 0, true, "lobby_bead_down", "25%"}, Case{E::Water, 4, true, "lobby_bead_down", "5%"},
+                        Case{E::Water, 5, false, "", "0%"}}) {
+    SCOPED_TRACE(std::string(SF_EnumName(c.dragon)) + " " + std::to_string(c.rarity));
+    Item_have_dragon_tbl d;
+    d.id = "dragon";
+    d.element = c.dragon;
+    d.rarity = c.rarity;
+    slots[0]->spr_buff_by_emblem_arrow->spriteName.clear();
+    Panel_Page_Battle::SetDeckOrb(deck, slots, &d);
+    EXPECT_EQ(slots[0]->spr_buff_by_emblem_arrow->GetGameObject()->IsActiveSelf(), c.arrow);
+    EXPECT_EQ(slots[0]->spr_buff_by_emblem_arrow->spriteName, c.sprite);
+    EXPECT_EQ(slots[0]->lb_emblem_buff_val->text, c.text);
+    // The empty slots show no bonus.
+    for (int i = 1; i < 5; ++i) EXPECT_FALSE(slots[i]->spr_buff_by_emblem_arrow->GetGameObject()->IsActiveSelf());
+  }
+}
+
+// The lobby on the local backend, signed in as the sample tester: deck-02 is selected and
+// holds dragon-01; the service owns dragon-01 to dragon-04.
+class DragonUse : public ::testing::Test {
+ protected:
+  using S = PanelPopup_Login_SF_SockIO;
+  static void SetUpTestSuite() {
+    if (!LocalBackend::NodeFound()) return;
+    static std::atomic<int> n{0};
+    dir_ = std::filesystem::temp_directory_path() /
+           ("qv_dragon_page_" + std::to_string(getpid()) + "_" + std::to_string(n++));
+    std::filesystem::remove_all(dir_);
+    backend_ = new LocalBackend(dir_);
+  }
+  static void TearDownTestSuite() {
+    delete backend_;
+    backend_ = nullptr;
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  void SetUp() override {
+    if (!backend_) GTEST_SKIP() << "node is not installed: the local backend needs Node.js (scripts/setup)";
+    ASSERT_TRUE(backend_->Started()) << backend_->Log();
+    Reset();
+    saved_addr_ = S::socket_addr;
+    saved_loaded_ = _Config_Json_File::loaded;
+    A::http_addr_front = backend_->Base();
+    A::accessToken = backend_->SignIn("tester@example.com");
+    ASSERT_FALSE(A::accessToken.empty());
+    ASSERT_TRUE(A::user_inf_login.TEST_login_result());
+    ResetFilters();
+  }
+  void TearDown() override {
+    QV_HttpRequest::AbortAll();
+    QV_HttpRequest::Poll();
+    Reset();
+    loop_.reset();
+    S::socket_addr = saved_addr_;
+    _Config_Json_File::loaded = saved_loaded_;
+    ResetFilters();
+  }
+  static void Reset() {
+    S::Instance()->CloseSocket();
+    A::accessToken.clear();
+    A::http_addr_front.clear();
+    A::user_inf_login = A::User_inf_login();
+    A::go_Panel_Waiting = nullptr;
+    A::dlg_OnRecv_OnClick_BeadItem = nullptr;
+    QV_Application::ClearRecord();
+  }
+
+  // The lobby, then its dragon page with the dragons read from the service.
+  void OpenPage() {
+    loop_ = std::make_unique<QV_MainLoop>();
+    loop_->Scene().RegisterScene("Lobby", [](QV_Scene& sc) { Build_LobbyScene(sc); });
+    _Config_Json_File::loaded = true;
+    S::socket_addr = backend_->Base();
+    loop_->Scene().LoadScene("Lobby");
+    loop_->StepFrames(4, 0.02);
+    ASSERT_TRUE(Click(Root(), "Panel_Lobby/BT_Popup_Johab"));
+    ASSERT_TRUE(Settle()) << backend_->Log();
+    page_ = Panel_Page_Emblem::g.Get();
+    ASSERT_TRUE(page_ && page_->GetGameObject()->IsActiveInHierarchy());
+  }
+  QV_GameObject* Root() { return loop_->Scene().Find("UI Root"); }
+  // Steps until every request has had its reply.
+  bool Settle() {
+    const bool done = StepUntil(*loop_, [] { return QV_HttpRequest::Pending() == 0; });
+    loop_->StepFrames(3, 0.02);
+    return done;
+  }
+  void Use(const std::string& dragon) {
+    UISlot_EmblemItem* slot = nullptr;
+    for (UISlot_EmblemItem* s : page_->grid_ItemList->GetGameObject()->GetComponentsInChildren<UISlot_EmblemItem>())
+      if (s->inf && s->inf->id == dragon) slot = s;
+    ASSERT_NE(slot, nullptr) << dragon;
+    ASSERT_TRUE(Click(slot->GetGameObject(), "BT_Body"));
+    ASSERT_TRUE(Click(slot->GetGameObject(), "go_LargePlane/BT_Use"));
+    ASSERT_TRUE(Settle()) << backend_->Log();
+  }
+  // What the service holds as the dragon of deck-02 (GET user/me).
+  std::string ServiceDragon() {
+    A::User_inf_login me;
+    auto req = QV_HttpRequest::Make(QV_HttpMethod::GET, backend_->Base() + "user/me");
+    A::HttpHeader_Authorization(*req);
+    req->Send();
+    EXPECT_TRUE(StepUntil(*loop_, [&] { return req->IsDone(); }));
+    EXPECT_TRUE(req->Response() && me.ReadJson(req->Response()->DataAsText)) << req->ErrorText();
+    const user_deck_tbl* deck = me.Find_Deck(1);
+    return deck && deck->dragon_slot ? deck->dragon_slot->id : "<none>";
+  }
+  std::string LocalDragon() const {
+    const user_deck_tbl* deck = A::user_inf_login.Find_Deck(1);
+    return deck && deck->dragon_slot ? deck->dragon_slot->id : "<none>";
+  }
+  std::string CardDragon() { return Text(page_->GetGameObject(), "UIEmblemInf/lb_nft_id"); }
+  std::string Error() {
+    QV_GameObject* e = QV_PopupSys::Get_Find("PanelPopup_Error");
+    return e && e->IsActiveSelf() ? Text(e, "Label") : "";
+  }
+  size_t DeckPatches() const {
+    const std::string log = backend_->Log();
+    size_t n = 0;
+    for (size_t at = log.find("PATCH /deck/deck-02 "); at != std::string::npos; at = log.find("PATCH /deck/deck-02 ", at + 1))
+      ++n;
+    return n;
+  }
+
+  static inline LocalBackend* backend_ = nullptr;
+  static inline std::filesystem::path dir_;
+  std::string saved_addr_;
+  bool saved_loaded_ = false;
+  std::unique_ptr<QV_MainLoop> loop_;
+  Panel_Page_Emblem* page_ = nullptr;
+};
+
+// The deck's own dragon is sent again all the same; each accepted dragon is then the deck's on
+// the service, in the account, on the page's card and on the battle page.
+TEST_F(DragonUse, AUsedDragonIsTheDecksDragonOnTheServiceAndEveryView) {
+  OpenPage();
+  EXPECT_EQ(CardDragon(), "NFTID:dragon-01");
+  // The deck's first orb is a fire orb: its bonus against each dragon on the battle page.
+  struct Case {
+    const char* dragon;
+    const char* arrow;
+    const char* bonus;
+  };
+  for (const auto& [dragon, arrow, bonus] : {Case{"dragon-01", "lobby_bead_up", "15%"},     // fire, rarity 2
+                                             Case{"dragon-03", "lobby_bead_down", "10%"},   // tree, rarity 3
+                                             Case{"dragon-04", "lobby_bead_down", "25%"}}) {  // metal, rarity 0
+    SCOPED_TRACE(dragon);
+    const size_t patches = DeckPatches();
+    Use(dragon);
+    EXPECT_EQ(DeckPatches(), patches + 1);
+    EXPECT_EQ(Error(), "");
+    EXPECT_EQ(ServiceDragon(), dragon);
+    EXPECT_EQ(LocalDragon(), dragon);
+    EXPECT_EQ(CardDragon(), std::string("NFTID:") + dragon);
+    const UISlot_BeadsItem* fire = Panel_Page_Battle::g->lt_UISlot_BeadsItem[0].Get();
+    EXPECT_EQ(fire->spr_buff_by_emblem_arrow->spriteName, arrow);
+    EXPECT_EQ(fire->lb_emblem_buff_val->text, bonus);
+    EXPECT_FALSE(A::go_Panel_Waiting->IsActiveSelf());
+  }
+}
+
+// A dragon the service does not know of is refused: the error shows, and the account, the card
+// and the service keep the deck's dragon.
+TEST_F(DragonUse, ARefusedDragonLeavesEverythingAsItWas) {
+  auto stranger = std::make_shared<Item_have_dragon_tbl>(*A::user_inf_login.Find_Deck(1)->dragon_slot);
+  stranger->id = "dragon-99";
+  OpenPage();
+  const std::string local = LocalDragon(), card = CardDragon(), service = ServiceDragon();
+  A::user_inf_login.dic_Item_have_dragon_tbl.Set(stranger->id, stranger);
+  page_->Update_List();
+  const size_t patches = DeckPatches();
+  Use("dragon-99");
+  EXPECT_EQ(DeckPatches(), patches + 1);
+  EXPECT_EQ(Error(), "Dragon not owned: dragon-99");
+  EXPECT_EQ(LocalDragon(), local);
+  EXPECT_EQ(CardDragon(), card);
+  EXPECT_EQ(ServiceDragon(), service);
 }
 
 }  // namespace
