@@ -3,7 +3,8 @@
 // the message box, the window system with its message box window, the gauge bars, the counting
 // and typing labels, the render target view, the dark cover with a window on a target, the
 // loading panel that changes scenes, the orb picture, the orb and dragon
-// information views and popups, the event trigger, the list slots' base with their sort orders,
+// information views and popups, the event trigger, the list slots' base with their sort orders
+// and list fill, the raised and restored depths of a card's widgets,
 // the gauge level calculator and the upgrade gauge panels, the profile view with the lobby's
 // profile, ticket, shop and sign-up popups, the language-table word label, and the shared widgets
 // built by code.
@@ -19,6 +20,7 @@
 #include "ui/QV_UI_Dress.h"
 #include "ui/QV_UI_RvsBlack.h"
 #include "ui/QV_Widget_BaseUISlot.h"
+#include "ui/QV_Widget_Depth.h"
 #include "ui/QV_Widget_EventTrigger.h"
 #include "ui/QV_Widget_GageBar.h"
 #include "ui/QV_Widget_Label_Ani.h"
