@@ -76,15 +76,18 @@ void UISlot_EmblemItem::OnClick_Use() {
   deck_temp = std::move(deck);
   dragon_temp = inf;
   deck_temp->dragon_slot = inf;
+  // A slot gone with its scene before the reply still leaves the account as the service has it.
+  auto on_done = [self = QV_Handle<UISlot_EmblemItem>(this), deck_no = deck_temp->deck_no, dragon_id = inf->id](
+                     QV_HttpRequest* r, QV_HttpResponse* resp) {
+    if (UISlot_EmblemItem* s = self.Get()) {
+      s->OnHttp_DeckPatch(r, resp);
+      return;
+    }
+    A::Panel_Waiting(false);
+    if (A::Default_Error_HTTP(r, resp) == 1) A::user_inf_login.Set_Deck_Dragon(deck_no, dragon_id);
+  };
   auto req = QV_HttpRequest::Make(QV_HttpMethod::PATCH, A::Url("deck/" + QV_HttpRequest::Escape(deck_temp->id)),
-                                  [self = QV_Handle<UISlot_EmblemItem>(this)](QV_HttpRequest* r, QV_HttpResponse* resp) {
-                                    if (UISlot_EmblemItem* s = self.Get()) {
-                                      s->OnHttp_DeckPatch(r, resp);
-                                    } else {
-                                      A::Panel_Waiting(false);
-                                      A::Default_Error_HTTP(r, resp);
-                                    }
-                                  });
+                                  std::move(on_done));
   A::HttpHeader_Authorization(*req);
   u.SetHttpArg_Deck(*deck_temp, *req);
   req->Send();

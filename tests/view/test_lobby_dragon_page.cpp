@@ -345,14 +345,15 @@ class DragonUse : public ::testing::Test {
     loop_->StepFrames(3, 0.02);
     return done;
   }
-  void Use(const std::string& dragon) {
+  // Touches the dragon's card and its use button; with `settle` steps until the reply is in.
+  void Use(const std::string& dragon, bool settle = true) {
     UISlot_EmblemItem* slot = nullptr;
     for (UISlot_EmblemItem* s : page_->grid_ItemList->GetGameObject()->GetComponentsInChildren<UISlot_EmblemItem>())
       if (s->inf && s->inf->id == dragon) slot = s;
     ASSERT_NE(slot, nullptr) << dragon;
     ASSERT_TRUE(Click(slot->GetGameObject(), "BT_Body"));
     ASSERT_TRUE(Click(slot->GetGameObject(), "go_LargePlane/BT_Use"));
-    ASSERT_TRUE(Settle()) << backend_->Log();
+    if (settle) ASSERT_TRUE(Settle()) << backend_->Log();
   }
   // What the service holds as the dragon of deck-02 (GET user/me).
   std::string ServiceDragon() {
@@ -435,6 +436,19 @@ TEST_F(DragonUse, ARefusedDragonLeavesEverythingAsItWas) {
   EXPECT_EQ(LocalDragon(), local);
   EXPECT_EQ(CardDragon(), card);
   EXPECT_EQ(ServiceDragon(), service);
+}
+
+// The lobby left before the reply: the accepted dragon still reaches the account.
+TEST_F(DragonUse, AReplyAfterTheLobbyIsGoneStillKeepsTheAccountWithTheService) {
+  OpenPage();
+  loop_->Scene().RegisterScene("Elsewhere", [](QV_Scene& sc) { sc.CreateObject("Elsewhere"); });
+  Use("dragon-02", false);
+  ASSERT_EQ(QV_HttpRequest::Pending(), 1u);
+  loop_->Scene().LoadScene("Elsewhere");
+  ASSERT_TRUE(Settle()) << backend_->Log();
+  EXPECT_EQ(Panel_Page_Emblem::g.Get(), nullptr);
+  EXPECT_EQ(ServiceDragon(), "dragon-02");
+  EXPECT_EQ(LocalDragon(), "dragon-02");
 }
 
 }  // namespace
