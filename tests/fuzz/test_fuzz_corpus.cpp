@@ -8,6 +8,7 @@
 
 #include "fuzz_dispatch.h"
 #include "fuzz_socketio.h"
+#include "fuzz_tcp.h"
 
 namespace {
 
@@ -30,3 +31,5 @@ void ReplayAll(const std::filesystem::path& dir, void (*run)(const uint8_t*, siz
 TEST(FuzzCorpus, EveryKeptInputRunsCleanly) { ReplayAll(QV_FUZZ_CORPUS_DIR, qv_fuzz::RunOne); }
 
 TEST(FuzzCorpus, EveryKeptSocketIOInputRunsCleanly) { ReplayAll(QV_FUZZ_SOCKETIO_CORPUS_DIR, qv_fuzz::RunSocketIO); }
+
+TEST(FuzzCorpus, EveryKeptTcpInputRunsCleanly) { ReplayAll(QV_FUZZ_TCP_CORPUS_DIR, qv_fuzz::RunTcp); }
