@@ -73,6 +73,8 @@ class Panel_Page_Bead : public QV_PopupObj {
   bool Ani_SlotTop_TO_NORMAL();
   bool Check_PlayAni_slotTop() const { return is_playAni_slotTop; }
   void Select_Click_Large(int32_t idx) { (void)idx; }
+  // The upgrade's material list: none is kept.
+  std::vector<_BEADS_HAVE_INF*> GetUpgrade_MatterList() const { return {}; }
 
   // Whether an orb is lifted (between Drag_Start_Beads and Drag_Stop_Beads).
   bool IsDragging() const { return dragging; }

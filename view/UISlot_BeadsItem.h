@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "data/Local_Inventory_Items.h"
 #include "data/Web_Inventory.h"
 #include "engine/QV_Handle.h"
 #include "engine/QV_WidgetLists.h"
@@ -97,6 +98,8 @@ class UISlot_BeadsItem : public QV_Widget_BaseUISlot {
   // the copy is sent; false (nothing sent) when the deck already holds that orb.
   bool Eq_BeadsDeck(QV_GameObject* item);
   void OnHttp_DeckPatch(QV_HttpRequest* request, QV_HttpResponse* response);
+  // The older local orb records are not shown here.
+  void SetBeadsInf(const _BEADS_HAVE_INF& older) { (void)older; }
   void Update_ExpGage() {}
   void OnClick_Upgrade() {}
 
