@@ -135,6 +135,16 @@ class HostBackend : public nt::InProcessHost<BackendConn> {
     login.Wait_Checks();
     return c;
   }
+  // A further login record on a connection that has sent one.
+  static void LoginAgain(BackendConn& c, const std::string& game, const std::string& user, const std::string& token) {
+    QV_SN_Data_Login_Marbix rec;
+    rec.GamePlayGUID = game;
+    rec.user_id = user;
+    rec.token = token;
+    QV_SN_ChunkSender s;
+    s.DataToChunk(rec);
+    while (auto ch = s.PopChunk()) c.Recv_Bytes(ch->Bytes().data(), ch->Bytes().size());
+  }
   // The backend answers nothing whose path holds the text until Release.
   void Hold(const std::string& text) {
     std::lock_guard<std::mutex> lock(gate_mtx);
@@ -235,6 +245,9 @@ TEST_F(HostBackend, AGameIsMadeFromTheBackendsAnswerWhileTheNetworkThreadGoesOn)
   EXPECT_TRUE(a.login_pending);
   EXPECT_EQ(a.par_inst, nullptr);
   EXPECT_EQ(Games(), 0u);
+  // Meanwhile the connection's record stays as it was: a second login is dropped.
+  LoginAgain(a, "vs-1", "p2", "tok-p2-now");
+  EXPECT_TRUE(log.Contains(QV_LogLevel::Error, "second login on one connection"));
   Release();
   login.Wait_Checks();
   EXPECT_FALSE(a.disconnected);
@@ -248,7 +261,7 @@ TEST_F(HostBackend, AGameIsMadeFromTheBackendsAnswerWhileTheNetworkThreadGoesOn)
   EXPECT_EQ(stale.par_inst, nullptr);
   BackendConn& b = Checked("vs-1", "p2", "tok-p2-now");
   EXPECT_FALSE(b.disconnected);
-  EXPECT_EQ(fake.Requests("/host/games/vs-1/login").size(), 3u);
+  EXPECT_EQ(fake.Requests("/host/games/vs-1/login").size(), 3u);  // the dropped one was not asked
   const json game = BackendGame("vs-1");
   for (BackendConn* c : {&a, &b}) {
     QV_SN_Data_InstInit_Marbix* init = c->Init();

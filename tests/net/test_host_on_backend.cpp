@@ -1,0 +1,137 @@
+// The battle host program on the local backend: it reports itself, the matchmaker gives it a
+// versus game, the two participants' clients log in with their access tokens, the host learns
+// the game from the backend, plays it to its end and posts its result, which the players' records
+// then count.
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "local_backend.h"
+#include "net/QV_SocketIO.h"
+#include "proc.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+using namespace std::chrono_literals;
+
+size_t Append(char* p, size_t size, size_t n, void* out) {
+  static_cast<std::string*>(out)->append(p, size * n);
+  return size * n;
+}
+
+json Me(const std::string& base, const std::string& token) {
+  CURL* c = curl_easy_init();
+  std::string text;
+  const std::string url = base + "user/me", auth = "Authorization: Bearer " + token;
+  curl_slist* headers = curl_slist_append(nullptr, auth.c_str());
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, 10000L);
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Append);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &text);
+  curl_easy_perform(c);
+  curl_slist_free_all(headers);
+  curl_easy_cleanup(c);
+  return json::parse(text, nullptr, false);
+}
+
+// A player's matchmaking socket that keeps the match replies it hears.
+struct Player {
+  QV_SocketIO sock;
+  std::vector<json> replies;
+  Player(const std::string& base, const std::string& token) {
+    sock.On("match", [this](const json& a) { replies.push_back(a.empty() ? json() : a[0]); });
+    QV_SocketIO::Options o;
+    o.url = base;
+    o.auth = {{"jwt", token}};
+    sock.Connect(o);
+  }
+};
+
+}  // namespace
+
+TEST(HostOnLocalBackend, AMatchmadeGameIsPlayedOnTheHostAndItsResultCounts) {
+  if (!LocalBackend::NodeFound()) GTEST_SKIP() << "node is not installed: the local backend needs Node.js (scripts/setup)";
+  const fs::path dir = fs::temp_directory_path() / ("qv_host_on_backend_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  struct Cleanup {
+    fs::path dir;
+    ~Cleanup() {
+      std::error_code ec;
+      if (!std::getenv("MARBIX_KEEP")) fs::remove_all(dir, ec);
+    }
+  } cleanup{dir};
+  const auto hosts = LocalBackend::WriteHostsFile(dir / "hosts.json", {"host-a"});
+  ASSERT_EQ(hosts.size(), 1u);
+  LocalBackend backend(dir / "data", {"--hosts", (dir / "hosts.json").string()});
+  ASSERT_TRUE(backend.Started()) << backend.Log();
+  std::ofstream(dir / "host.key") << hosts[0].key << "\n";
+
+  const std::string scale = "5";
+  nt::Proc host({MARBIX_HOST, "--backend", backend.Base(), "--host-key-file", (dir / "host.key").string(),
+                 "--time-scale", scale},
+                dir / "host.out");
+  const std::string port = host.WaitFor("listening 127.0.0.1:", 20s);
+  ASSERT_FALSE(port.empty()) << host.Err();
+  // The matchmaker gives games only to a host that has reported.
+  for (int i = 0; i < 100 && backend.Log().find("host/report") == std::string::npos; ++i) std::this_thread::sleep_for(50ms);
+
+  const std::string tester = backend.SignIn("tester@example.com"), rival = backend.SignIn("rival@example.com");
+  ASSERT_FALSE(tester.empty());
+  ASSERT_FALSE(rival.empty());
+  const json me_before = Me(backend.Base(), tester), rival_before = Me(backend.Base(), rival);
+  std::vector<std::unique_ptr<Player>> players;
+  for (const std::string& t : {tester, rival}) {
+    players.push_back(std::make_unique<Player>(backend.Base(), t));
+    players.back()->sock.Emit("match", json{{"gameMode", 1}});
+  }
+  json match;
+  for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end && match.is_null();) {
+    for (auto& p : players) p->sock.Poll();
+    for (const json& r : players[0]->replies)
+      if (r.value("roomState", 0) == 2) match = r;
+    std::this_thread::sleep_for(2ms);
+  }
+  ASSERT_FALSE(match.is_null()) << backend.Log();
+  EXPECT_EQ(match.value("relayServerAddr", ""), "127.0.0.1:" + port);
+  const std::string game = match.value("GamePlayGuid", "");
+  ASSERT_FALSE(game.empty()) << match;
+
+  // The rival gives up: the tester wins.
+  std::ofstream(dir / "giveup.script") << "150 giveup\n";
+  std::vector<std::unique_ptr<nt::Proc>> clients;
+  for (const auto& [token, me] : {std::pair{tester, me_before}, std::pair{rival, rival_before}}) {
+    const std::string user = me["id"];
+    std::vector<std::string> args{MARBIX_CLIENT, "--connect", "127.0.0.1:" + port, "--game", game, "--user", user,
+                                  "--time-scale", scale, "--max-seconds", "600", "--quiet"};
+    if (token == rival) args.insert(args.end(), {"--script", (dir / "giveup.script").string()});
+    clients.push_back(std::make_unique<nt::Proc>(args, dir / (user + ".out"),
+                                                 std::vector<std::string>{"MARBIX_TICKET=" + token}));
+  }
+  for (auto& c : clients) ASSERT_EQ(c->Wait(120s), 0) << c->Err() << "\n" << host.Err();
+  EXPECT_EQ(host.WaitFor("game " + game + " result", 20s), " posted") << host.Err();
+  host.Signal(SIGTERM);
+  EXPECT_EQ(host.Wait(30s), 0) << host.Err();
+
+  const json me_after = Me(backend.Base(), tester), rival_after = Me(backend.Base(), rival);
+  EXPECT_EQ(me_after.value("win", -1), me_before.value("win", -1) + 1);
+  EXPECT_EQ(rival_after.value("lose", -1), rival_before.value("lose", -1) + 1);
+  EXPECT_EQ(host.Err().find(hosts[0].key), std::string::npos);
+  EXPECT_EQ(host.Out().find(hosts[0].key), std::string::npos);
+}
