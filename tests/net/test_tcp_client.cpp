@@ -360,6 +360,62 @@ TEST_F(TcpClient, ConnectEventsReachTheSceneOneAFrame) {
   EXPECT_TRUE(QVNetPrc::Is_Online());
 }
 
+// Wait mode counts down the frame time: the show hook once its delay is over, the named call
+// when the wait runs out; a stop ends it without either.
+class WaitRecv : public QVNetRecv_Base {
+ public:
+  QV_CLONE(WaitRecv)
+  std::vector<std::string> hooks;
+  void OnWaitRecv_Start(const std::string& msg, QV_GameObject*, const std::string&, const std::string&, float, float) override {
+    hooks.push_back("start " + msg);
+  }
+  void OnWaitRecv_ShowEvent(const std::string& msg) override { hooks.push_back("show " + msg); }
+  void OnWaitRecv_End() override { hooks.push_back("end"); }
+};
+
+class WaitTarget : public QV_Component {
+ public:
+  QV_CALL_TABLE()
+  QV_CLONE(WaitTarget)
+  std::vector<std::string> args;
+  void OnTimeOut(const QV_CallArgs& a) { args.push_back(QV_ArgStr(a, 0)); }
+};
+
+const QV_CallTable& WaitTarget::CallTable() {
+  static const QV_CallTable t = QV_CallTable(&QV_Component::CallTable()).Method("OnTimeOut", &WaitTarget::OnTimeOut);
+  return t;
+}
+
+TEST(TcpClientWait, WaitModeShowsThenTimesOutByName) {
+  QVNetPrc net(QVNetPrc::Settings{});
+  QV_MainLoop loop;
+  auto* w = loop.Scene().CreateObject("Net")->AddComponent<WaitRecv>();
+  auto* target = loop.Scene().CreateObject("Target")->AddComponent<WaitTarget>();
+  loop.Step(0.25);
+  w->WaitRecv_Start("wait", target->GetGameObject(), "OnTimeOut", "late", 1.0f, 0.5f);
+  EXPECT_TRUE(w->bWaitMode);
+  loop.Step(0.25);
+  EXPECT_EQ(w->hooks, std::vector<std::string>{"start wait"});
+  loop.Step(0.25);  // the delay is used up: shown once
+  loop.Step(0.25);
+  EXPECT_EQ(w->hooks, (std::vector<std::string>{"start wait", "show wait"}));
+  EXPECT_TRUE(target->args.empty());
+  loop.Step(0.25);  // exactly 0 left: not yet below
+  EXPECT_TRUE(target->args.empty());
+  loop.Step(0.25);
+  EXPECT_EQ(target->args, std::vector<std::string>{"late"});
+  EXPECT_FALSE(w->bWaitMode);
+  loop.Step(0.25);
+  EXPECT_EQ(target->args.size(), 1u);
+
+  w->WaitRecv_Start("again", target->GetGameObject(), "OnTimeOut", "late", 0.1f, 0.1f);
+  w->StopWaitMode();
+  w->WaitRecv_End();
+  loop.Step(0.25);
+  EXPECT_EQ(target->args.size(), 1u);
+  EXPECT_EQ(w->hooks.back(), "end");
+}
+
 TEST(TcpClientInstance, ASecondObjectLeavesTheFirstAsTheInstance) {
   QV_LogCapture log;
   QVNetPrc first;
