@@ -265,6 +265,17 @@ std::string QV_HttpRequest::Escape(std::string_view text) {
 
 void QV_HttpRequest::AddField(std::string name, std::string value) { fields_.emplace_back(std::move(name), std::move(value)); }
 
+void QV_HttpRequest::SetBody(std::string body, std::string content_type) {
+  raw_body_ = true;
+  body_ = std::move(body);
+  body_type_ = std::move(content_type);
+}
+
+void QV_HttpRequest::SetClientCert(std::vector<uint8_t> pkcs12, std::string password) {
+  client_p12_ = std::move(pkcs12);
+  client_p12_password_ = std::move(password);
+}
+
 void QV_HttpRequest::AddHeader(std::string name, std::string value) {
   if (name.empty() || HasLineBreak(name) || HasLineBreak(value) || name.find(':') != std::string::npos) {
     QV_Log::Error("QV_HttpRequest : header refused : " + (HasLineBreak(name) ? std::string("?") : name));
@@ -322,14 +333,22 @@ bool QV_HttpRequest::Send() {
     if (!t->body_out.empty()) t->body_out.push_back('&');
     t->body_out += Escape(name) + "=" + Escape(value);
   }
-  const bool body = method_ != QV_HttpMethod::GET || !fields_.empty();
+  if (raw_body_) t->body_out = body_;
+  const bool body = method_ != QV_HttpMethod::GET || !fields_.empty() || raw_body_;
   if (method_ == QV_HttpMethod::POST) curl_easy_setopt(c, CURLOPT_POST, 1L);
   if (method_ == QV_HttpMethod::PATCH) curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "PATCH");
   if (method_ == QV_HttpMethod::GET && body) curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "GET");
   if (body) {
     curl_easy_setopt(c, CURLOPT_POSTFIELDS, t->body_out.c_str());
     curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->body_out.size()));
-    t->headers = curl_slist_append(t->headers, "Content-Type: application/x-www-form-urlencoded");
+    t->headers = curl_slist_append(
+        t->headers, ("Content-Type: " + (raw_body_ ? body_type_ : "application/x-www-form-urlencoded")).c_str());
+  }
+  if (!client_p12_.empty()) {
+    curl_blob blob{client_p12_.data(), client_p12_.size(), CURL_BLOB_COPY};
+    curl_easy_setopt(c, CURLOPT_SSLCERT_BLOB, &blob);
+    curl_easy_setopt(c, CURLOPT_SSLCERTTYPE, "P12");
+    curl_easy_setopt(c, CURLOPT_KEYPASSWD, client_p12_password_.c_str());
   }
   t->headers = curl_slist_append(t->headers, "Expect:");
   for (const auto& [name, value] : headers_)

@@ -71,6 +71,10 @@ class QV_HttpRequest : public QV_Object, public std::enable_shared_from_this<QV_
   // A form field of the URL-encoded body, in call order. A request with fields sends the body
   // whatever its method.
   void AddField(std::string name, std::string value);
+  // A raw body with its content type, sent in place of form fields whatever the method.
+  void SetBody(std::string body, std::string content_type);
+  // A TLS client certificate with its private key (PKCS#12 data and its password).
+  void SetClientCert(std::vector<uint8_t> pkcs12, std::string password);
   // A request header; a name or value holding a line break is refused (logged, never the value).
   void AddHeader(std::string name, std::string value);
   // Time-outs in milliseconds; values of 0 or less keep the defaults.
@@ -126,6 +130,10 @@ class QV_HttpRequest : public QV_Object, public std::enable_shared_from_this<QV_
   Callback on_done_;
   std::vector<std::pair<std::string, std::string>> fields_;
   std::vector<std::pair<std::string, std::string>> headers_;
+  bool raw_body_ = false;
+  std::string body_, body_type_;
+  std::vector<uint8_t> client_p12_;
+  std::string client_p12_password_;
   int32_t connect_timeout_ms_ = DEFAULT_CONNECT_TIMEOUT_MS;
   int32_t timeout_ms_ = DEFAULT_TIMEOUT_MS;
   QV_HttpState state_ = QV_HttpState::Initial;
