@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <limits>
+#include <mutex>
 #include <set>
 #include <sstream>
 
@@ -142,7 +143,10 @@ const char* SF_Marbix_Roster::Name(LOGIN_CHECK c) {
 }
 
 std::vector<int32_t> SF_Marbix_Roster::MapIDs() {
-  // The rows of the map page, numbered from 1 in their order.
+  // The rows of the map page, numbered from 1 in their order. The table reader keeps its state
+  // in a static, and games from a game service are checked on several threads at once.
+  static std::mutex reading;
+  std::lock_guard<std::mutex> lock(reading);
   CSV_RES_MAP_INF_PAGE page;
   const std::optional<std::string> text = QV_Resources::LoadText("GameTables/CSV_RES_MAP_INF_PAGE");
   if (!text || !page.LoadCSV_Text(*text, "CSV_RES_MAP_INF_PAGE", true, 3)) return {};

@@ -26,10 +26,10 @@ class FakeHostBackend {
     std::string body = R"({"ok":true})";
   };
 
-  // Answers every request; set before the first one comes. Runs on the server's thread.
-  std::function<Reply(const Request&)> handler;
+  using Handler = std::function<Reply(const Request&)>;
 
-  FakeHostBackend() {
+  // The handler answers every request, on the server's thread.
+  explicit FakeHostBackend(Handler handler) : handler_(std::move(handler)) {
     namespace asio = boost::asio;
     const asio::ip::tcp::endpoint ep(asio::ip::make_address("127.0.0.1"), 0);
     acceptor_.open(ep.protocol());
@@ -71,7 +71,7 @@ class FakeHostBackend {
           std::lock_guard<std::mutex> lock(mtx_);
           requests_.push_back(r);
         }
-        const Reply a = handler ? handler(r) : Reply{};
+        const Reply a = handler_ ? handler_(r) : Reply{};
         http::response<http::string_body> res{static_cast<http::status>(a.status), req.version()};
         res.set(http::field::content_type, "application/json");
         res.keep_alive(false);
@@ -84,6 +84,7 @@ class FakeHostBackend {
     });
   }
 
+  const Handler handler_;
   boost::asio::io_context io_;
   boost::asio::ip::tcp::acceptor acceptor_{io_};
   uint16_t port_ = 0;

@@ -97,17 +97,6 @@ class HostBackend : public nt::InProcessHost<BackendConn> {
  protected:
   void SetUp() override {
     StartHost(nt::SampleVersusRoster("roster-only"));  // never asked: the backend is the source
-    fake.handler = [this](const nt::FakeHostBackend::Request& r) {
-      {
-        std::unique_lock<std::mutex> lock(gate_mtx);
-        gate_cv.wait(lock, [&] { return r.path.find(held) == std::string::npos || held.empty(); });
-      }
-      if (fail_results > 0 && r.path.find("/result") != std::string::npos) {
-        --fail_results;
-        return nt::FakeHostBackend::Reply{503, "{}"};
-      }
-      return Answer(r);
-    };
     backend = MakeBackend(fake.Base(), kKey);
     backend->dlg_Print = [this](const std::string& line) {
       std::lock_guard<std::mutex> lock(gate_mtx);
@@ -163,13 +152,26 @@ class HostBackend : public nt::InProcessHost<BackendConn> {
     return n;
   }
 
-  nt::FakeHostBackend fake;  // outlives the backend, which is destroyed first
-  std::unique_ptr<QV_HostBackend> backend;
-  std::mutex gate_mtx;
+  nt::FakeHostBackend::Reply Serve(const nt::FakeHostBackend::Request& r) {
+    {
+      std::unique_lock<std::mutex> lock(gate_mtx);
+      gate_cv.wait(lock, [&] { return held.empty() || r.path.find(held) == std::string::npos; });
+      if (fail_results > 0 && r.path.find("/result") != std::string::npos) {
+        --fail_results;
+        return {503, "{}"};
+      }
+    }
+    return Answer(r);
+  }
+
+  std::mutex gate_mtx;  // guards held, fail_results and printed
   std::condition_variable gate_cv;
   std::string held;
-  int fail_results = 0;  // the server's thread only
+  int fail_results = 0;
   std::vector<std::string> printed;
+  // Outlives the backend, which is destroyed first.
+  nt::FakeHostBackend fake{[this](const nt::FakeHostBackend::Request& r) { return Serve(r); }};
+  std::unique_ptr<QV_HostBackend> backend;
 };
 
 }  // namespace
@@ -293,7 +295,10 @@ TEST_F(HostBackend, AGameIsMadeFromTheBackendsAnswerWhileTheNetworkThreadGoesOn)
 
 TEST_F(HostBackend, AGamesEndIsPostedOnceAndAFailedPostIsTriedAgain) {
   ASSERT_NE(Checked("vs-1", "p1", "tok-p1-now").par_inst, nullptr);
-  fail_results = 1;
+  {
+    std::lock_guard<std::mutex> lock(gate_mtx);
+    fail_results = 1;
+  }
   const std::string record = R"({"GAME":{"win_user_id":"p1","WAVE_COUNT":3},"user_players":[]})";
   login.Game_End("vs-1", record);
   login.Game_End("vs-1", record);        // told twice: posted once
@@ -304,6 +309,7 @@ TEST_F(HostBackend, AGamesEndIsPostedOnceAndAFailedPostIsTriedAgain) {
   EXPECT_EQ(json::parse(posts.back().body), (json{{"result", json::parse(record)}}));
   EXPECT_TRUE(fake.Requests("/host/games/never-made").empty());
   EXPECT_EQ(backend->Results_Posted(), 1u);
+  std::lock_guard<std::mutex> lock(gate_mtx);
   EXPECT_EQ(printed, (std::vector<std::string>{"game vs-1 result posted"}));
   // The first report went out at the start.
   const auto reports = fake.Requests("/host/report");
@@ -324,8 +330,7 @@ TEST(HostOnBackend, AGameLearnedFromTheBackendIsPlayedAndItsResultPostedOnce) {
       if (!std::getenv("MARBIX_KEEP")) fs::remove_all(dir, ec);
     }
   } cleanup{dir};
-  nt::FakeHostBackend fake;
-  fake.handler = &Answer;
+  nt::FakeHostBackend fake(&Answer);
   std::ofstream(dir / "host.key") << kKey << "\n";
   std::ofstream(dir / "p2.script") << "150 giveup\n";
   const std::string scale = "5";
