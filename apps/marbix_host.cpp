@@ -130,6 +130,11 @@ int main(int argc, char** argv) {
       opts.Fail("--backend needs the host key: --host-key-file FILE or MARBIX_HOST_KEY");
       return opts.Refuse();
     }
+    // It goes into a header line: no control characters (the message does not show it).
+    if (std::any_of(host_key.begin(), host_key.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
+      opts.Fail("the host key holds a control character");
+      return opts.Refuse();
+    }
   }
   if (!opts.Integer("--port", 0, 65535, "not a port", port) ||
       !opts.Integer("--wait-timeout", 1, 86400, "not a number of seconds", wait_timeout) ||

@@ -385,6 +385,7 @@ TEST(HostOnBackend, TheBackendOptionsAreRefusedWhenTheyDoNotFit) {
   fs::create_directories(dir);
   std::ofstream(dir / "roster.json") << nt::SampleVersusRoster("vs-1");
   std::ofstream(dir / "empty.key") << "\n";
+  std::ofstream(dir / "control.key") << "abc\rdef\n";
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -396,6 +397,9 @@ TEST(HostOnBackend, TheBackendOptionsAreRefusedWhenTheyDoNotFit) {
       {"no key", {"--backend", "http://127.0.0.1:1/"}, "--backend needs the host key"},
       {"an empty key file", {"--backend", "http://127.0.0.1:1/", "--host-key-file", (dir / "empty.key").string()},
        "--backend needs the host key"},
+      {"a key that would break its header line",
+       {"--backend", "http://127.0.0.1:1/", "--host-key-file", (dir / "control.key").string()},
+       "the host key holds a control character"},
       {"a key file not there", {"--backend", "http://127.0.0.1:1/", "--host-key-file", (dir / "none.key").string()},
        "--host-key-file " + (dir / "none.key").string() + ": cannot read it"},
       {"a key file without a backend", {"--roster", (dir / "roster.json").string(), "--host-key-file", "k"},
