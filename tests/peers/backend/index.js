@@ -3,6 +3,7 @@
 // The local backend: a test peer that plays the game's web service and its matchmaker on loopback.
 //
 //   node tests/peers/backend [--port N] [--host ADDR] [--data DIR] [--relay HOST:PORT] [--hosts FILE]
+//                            [--json-api FILE]
 //
 //   --port  0 (the default) takes a free port
 //   --host  127.0.0.1 by default
@@ -14,6 +15,8 @@
 //   --hosts the battle hosts' settings, JSON {"hosts":[{"name":"host-a","key":"<secret>"}, ...]}
 //           (names and keys unique, keys printable without spaces); the host API below and the
 //           matchmaker's host choice are there only with it
+//   --json-api the JSON endpoint's settings (AES key text, token public key PEM, form field);
+//           the endpoint (lib/jsonapi.js, paths json/<name> and form/<name>) is there only with it
 //
 // When ready it prints exactly one line on stdout, "backend listening http://HOST:PORT/", and
 // one line per request (method, path, status) and per matchmaker event on stderr. SIGTERM or SIGINT stops it cleanly.
@@ -77,17 +80,17 @@ const path = require('path');
 const { createBackend } = require('./lib/backend');
 const { createMatchmaker } = require('./lib/matchmaker');
 
-const USAGE = 'usage: node tests/peers/backend [--port N] [--host ADDR] [--data DIR] [--relay HOST:PORT] [--hosts FILE]';
+const USAGE = 'usage: node tests/peers/backend [--port N] [--host ADDR] [--data DIR] [--relay HOST:PORT] [--hosts FILE] [--json-api FILE]';
 
 function parseArgs(argv) {
-  const opts = { port: 0, host: '127.0.0.1', data: path.join(__dirname, 'data'), relay: '127.0.0.1:5055', hosts: null };
+  const opts = { port: 0, host: '127.0.0.1', data: path.join(__dirname, 'data'), relay: '127.0.0.1:5055', hosts: null, jsonApi: null };
   for (let i = 0; i < argv.length; ++i) {
     let [name, value] = argv[i].split(/=(.*)/s);
     if (name === '--help' || name === '-h') {
       process.stdout.write(USAGE + '\n');
       process.exit(0);
     }
-    if (!['--port', '--host', '--data', '--relay', '--hosts'].includes(name)) throw new Error(`unknown option ${argv[i]}`);
+    if (!['--port', '--host', '--data', '--relay', '--hosts', '--json-api'].includes(name)) throw new Error(`unknown option ${argv[i]}`);
     if (value === undefined) {
       if (i + 1 >= argv.length) throw new Error(`${name} needs a value`);
       value = argv[++i];
@@ -102,6 +105,9 @@ function parseArgs(argv) {
     } else if (name === '--hosts') {
       if (value === '') throw new Error('--hosts needs a value');
       opts.hosts = path.resolve(value);
+    } else if (name === '--json-api') {
+      if (value === '') throw new Error('--json-api needs a value');
+      opts.jsonApi = path.resolve(value);
     } else if (name === '--host') {
       if (value === '') throw new Error('--host needs a value');
       opts.host = value;
@@ -126,6 +132,7 @@ async function main() {
     seedFile: path.join(__dirname, 'seed.json'),
     assetsDir: process.env.QV_ASSETS_DIR || path.resolve(__dirname, '..', '..', '..', 'assets'),
     hostsFile: opts.hosts,
+    jsonApiFile: opts.jsonApi,
   });
   // The matchmaker attaches to backend.server before it listens.
   const matchmaker = createMatchmaker(backend, { relay: opts.relay });

@@ -7,6 +7,7 @@ const http = require('http');
 const path = require('path');
 const { Tokens } = require('./auth');
 const { HostDesk, loadHosts } = require('./hosts');
+const { JsonApi, loadJsonApi } = require('./jsonapi');
 const { Store } = require('./store');
 const { createHandler, MAX_BODY_BYTES } = require('./web');
 
@@ -24,7 +25,8 @@ function loadSettings(seedFile) {
 }
 
 // hostsFile: the battle hosts' settings; without it there is no host API and no host desk.
-function createBackend({ dataDir, seedFile, assetsDir, hostsFile, log }) {
+// jsonApiFile: the JSON endpoint's settings (lib/jsonapi.js); without it there is no endpoint.
+function createBackend({ dataDir, seedFile, assetsDir, hostsFile, jsonApiFile, log }) {
   const settings = loadSettings(seedFile);
   const hostList = hostsFile ? loadHosts(hostsFile) : null;
   const store = Store.open({ dataDir, seed: settings, assetsDir });
@@ -37,7 +39,8 @@ function createBackend({ dataDir, seedFile, assetsDir, hostsFile, log }) {
   const tablesDir = path.resolve(assetsDir, settings.tables || 'GameTables');
   const userOfAccessToken = (tok) => tokens.access.user(tok);
   const hostDesk = hostList ? new HostDesk({ hosts: hostList, store, userOfAccessToken, log }) : null;
-  const handler = createHandler({ store, tokens, settings, csvFile, tablesDir, hostDesk, log });
+  const jsonApi = jsonApiFile ? new JsonApi(loadJsonApi(jsonApiFile)) : null;
+  const handler = createHandler({ store, tokens, settings, csvFile, tablesDir, hostDesk, jsonApi, log });
 
   const server = http.createServer({ requestTimeout: 30000, headersTimeout: 10000, maxHeaderSize: 16384 }, handler);
   server.keepAliveTimeout = 5000;

@@ -289,7 +289,7 @@ function printable(s) {
 
 function createHandler(ctx) {
   // The host API is there only when hosts are set up.
-  const table = routes(ctx).concat(ctx.hostDesk ? ctx.hostDesk.routes() : []);
+  const table = routes(ctx).concat(ctx.hostDesk ? ctx.hostDesk.routes() : [], ctx.jsonApi ? ctx.jsonApi.routes() : []);
   const log = ctx.log || ((line) => process.stderr.write(line + '\n'));
 
   const send = (req, res, r, logPath) => {
@@ -346,7 +346,8 @@ function createHandler(ctx) {
       }
       if (route.form) c.form = formOf(req, body);
       if (route.json) c.body = jsonOf(req, body);
-      send(req, res, route.run(c), logPath);
+      if (route.raw) c.raw = body;
+      send(req, res, await route.run(c), logPath);
     } catch (e) {
       if (e instanceof HttpError) {
         // A refused body is not read on: the connection ends after the reply.
