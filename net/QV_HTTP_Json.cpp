@@ -36,6 +36,12 @@ nlohmann::ordered_json Masked(const nlohmann::ordered_json& j) {
 
 nlohmann::json Parse(const std::string& text) { return nlohmann::json::parse(text, nullptr, false); }
 
+// A reply for the debug log: credential members masked as in requests.
+std::string Reply_For_Log(const std::string& text) {
+  const auto j = nlohmann::ordered_json::parse(text, nullptr, false);
+  return j.is_discarded() ? std::to_string(text.size()) + " bytes, not JSON" : Masked(j).dump();
+}
+
 }  // namespace
 
 const QV_CallTable& QV_HTTP_Json::CallTable() {
@@ -253,7 +259,7 @@ QV_Routine QV_HTTP_Json::CO_Recv_WWW(_QV_SEND_DATA_Q record) {
   }
   std::string text;
   if (!Take_Reply(record.www->Response()->DataAsText, text)) co_return;
-  Log_Debug("recv " + text);
+  if (debug_log) Log_Debug("recv " + Reply_For_Log(text));
   On_UnlockAction();
   Recv_Prc(text, record);
 }
@@ -311,7 +317,7 @@ QV_Routine QV_HTTP_Json::CO_HTTPS_Send(_QV_HTTPS_SEND_ARG arg) {
   timeout_routine_ = 0;
   std::string text;
   if (!Take_Reply(req->Response()->DataAsText, text)) co_return;
-  Log_Debug("recv " + text);
+  if (debug_log) Log_Debug("recv " + Reply_For_Log(text));
   Recv_Prc(text, *state.send_q);
   On_UnlockAction();
 }
