@@ -9,7 +9,8 @@
 // on the three clocks, arc and spline movers with their base, a Catmull-Rom point and the
 // camera fit, the transform updater and freeze, marker paths, waypoint search, rail events,
 // pooled loop blocks and the multi-marker mover; the developer aids (frame-time overlay, log
-// file, on-screen log view, line graph) and the running averages of decaying score stages.
+// file, on-screen log view, line graph) and the running averages of decaying score stages;
+// the lerp key blender, shared random groups and the fixed-step timeline record and timers.
 #include "toolkit/QVGoPoolObj.h"
 #include "toolkit/QVMiscUtil_1.h"
 #include "toolkit/QVSound.h"
@@ -21,10 +22,13 @@
 #include "toolkit/QV_CurveTime.h"
 #include "toolkit/QV_Diagnostics.h"
 #include "toolkit/QV_Engine.h"
+#include "toolkit/QV_FixedTimeLine.h"
 #include "toolkit/QV_GO_FUNC.h"
 #include "toolkit/QV_GlobalCall.h"
+#include "toolkit/QV_LerpKey.h"
 #include "toolkit/QV_LoopBlock.h"
 #include "toolkit/QV_Move.h"
+#include "toolkit/QV_NetRandom.h"
 #include "toolkit/QV_Path.h"
 #include "toolkit/QV_ResPoolSys.h"
 #include "toolkit/QV_ReturnDestroy.h"
