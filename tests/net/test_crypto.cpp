@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/QV_Clock.h"
+#include "engine/QV_MainLoop.h"
 #include "net/QV_Ase.h"
 #include "net/QV_JWT.h"
 #include "openssl_tool.h"
@@ -143,4 +144,33 @@ TEST_F(CryptoTest, TokenVerifiesWithThePublicKeyAndCarriesItsClaims) {
   EXPECT_EQ(QV_JWT::GetAccessToken(), "");
   QV_JWT::Set_KeyData({}, "");
   EXPECT_EQ(QV_JWT::GetAccessToken(), "");
+}
+
+TEST_F(CryptoTest, TheComponentLoadsItsKeyFileOnceAndMakesShorterTokens) {
+  ASSERT_TRUE(ot::MakeClientKey(dir_, "mono", "pw-mono"));
+  QV_MainLoop loop;
+  QV_JWT_Mono::keyFile_Path = dir_.File("mono.p12");
+  QV_JWT_Mono::keyFile_Password = "pw-mono";
+  QV_JWT_Mono::loaded_KeyFile = false;
+  QV_JWT_Mono::certificate.reset();
+  loop.Scene().CreateObject("jwt")->AddComponent<QV_JWT_Mono>();
+  QV_JWT_Mono::Init_Load_KeyFile(nullptr, "");
+  // A second start during the load changes nothing.
+  QV_JWT_Mono::keyFile_Path = dir_.File("missing.p12");
+  QV_JWT_Mono::Init_Load_KeyFile(nullptr, "");
+  loop.StepFrames(2, 0.02);
+  ASSERT_TRUE(QV_JWT_Mono::certificate);
+  EXPECT_EQ(QV_JWT_Mono::bt_KeyFile, ot::ReadBytes(dir_.File("mono.p12")));
+
+  QV_FakeClock clock;
+  QV_ScopedClock scoped(clock);
+  const std::string token = QV_JWT_Mono::GetAccessToken();
+  EXPECT_EQ(QV_JWT_Mono::make_jwt, token);
+  const size_t a = token.find('.'), b = token.find('.', a + 1);
+  EXPECT_EQ(token.substr(a + 1, b - a - 1),
+            QV_JWT::Base64UrlEncode("{\"iss\":\"client\",\"exp\":" +
+                                    std::to_string(QV_JWT::Now_UnixSeconds() + 55 * 60) + "}"));
+  QV_JWT_Mono::keyFile_Path.clear();
+  QV_JWT_Mono::keyFile_Password.clear();
+  QV_JWT_Mono::certificate.reset();
 }
