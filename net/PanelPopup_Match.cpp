@@ -4,6 +4,7 @@
 #include "engine/QV_Scene.h"
 #include "net/MarbixSF_Account.h"
 #include "net/PanelPopup_Login_SF_SockIO.h"
+#include "net/RequestMatch_SF.h"
 #include "ui/QV_UI_Dress.h"
 
 QV_Handle<PanelPopup_Match_Wait_SF> PanelPopup_Match_Wait_SF::g;
@@ -37,6 +38,7 @@ void PanelPopup_Match_Wait_SF::Match_OK(const QV_CallArgs&) {
 }
 
 void PanelPopup_Match_Wait_SF::Match_Error() {
+  if (RequestMatch_SF_SockIO* r = requestMatch_SF_SockIO.Get()) r->state = 0;
   Close_Self();
   QV_PopupSys::OpenPopup("PanelPopup_Error");
 }

@@ -8,6 +8,9 @@
 #include "engine/QV_Widgets.h"
 #include "ui/QV_PopupSys.h"
 
+class RequestMatch_SF;
+class RequestMatch_SF_SockIO;
+
 // The battle scene a complete match enters.
 inline const char* const MATCH_BATTLE_SCENE_NAME = "InGame_SF";
 
@@ -16,6 +19,9 @@ class PanelPopup_Match_Wait_SF : public QV_PopupObj {
   QV_CALL_TABLE()
   static QV_Handle<PanelPopup_Match_Wait_SF> g;  // the live instance
   QV_CLONE(PanelPopup_Match_Wait_SF)
+  // The scene's own match requesters, when it has them; the socket one is reset on an error.
+  QV_Handle<RequestMatch_SF_SockIO> requestMatch_SF_SockIO;
+  QV_Handle<RequestMatch_SF> requestMatch_SF;
 
   void Awake() override { g = this; }
   // Asks for a match in the lobby's game mode, answering to the three methods below.
@@ -23,7 +29,8 @@ class PanelPopup_Match_Wait_SF : public QV_PopupObj {
   void Match_Wait(const QV_CallArgs& args);
   // Logs the current deck and loads the battle scene.
   void Match_OK(const QV_CallArgs& args);
-  // Closes itself and opens "PanelPopup_Error" (its text is left as it was).
+  // Resets the socket requester, closes itself and opens "PanelPopup_Error" (its text is left
+  // as it was).
   void Match_Error();
   // Bound to the cancel button: cancels the request and closes itself.
   void OnCancel();
