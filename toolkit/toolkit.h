@@ -10,7 +10,9 @@
 // camera fit, the transform updater and freeze, marker paths, waypoint search, rail events,
 // pooled loop blocks and the multi-marker mover; the developer aids (frame-time overlay, log
 // file, on-screen log view, line graph) and the running averages of decaying score stages;
-// the lerp key blender, shared random groups and the fixed-step timeline record and timers.
+// the lerp key blender, shared random groups, the fixed-step timeline record and timers, the
+// flip-book, damping and following.
+#include "toolkit/Animation_seq.h"
 #include "toolkit/QVGoPoolObj.h"
 #include "toolkit/QVMiscUtil_1.h"
 #include "toolkit/QVSound.h"
@@ -19,6 +21,7 @@
 #include "toolkit/QV_Canvas.h"
 #include "toolkit/QV_Containers.h"
 #include "toolkit/QV_Cood.h"
+#include "toolkit/QV_Damping.h"
 #include "toolkit/QV_CurveTime.h"
 #include "toolkit/QV_Diagnostics.h"
 #include "toolkit/QV_Engine.h"
