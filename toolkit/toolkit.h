@@ -11,7 +11,7 @@
 // pooled loop blocks and the multi-marker mover; the developer aids (frame-time overlay, log
 // file, on-screen log view, line graph) and the running averages of decaying score stages;
 // the lerp key blender, shared random groups, the fixed-step timeline record and timers, the
-// flip-book, damping and following.
+// flip-book, damping and following, value lerps and the network-smoothed transform.
 #include "toolkit/Animation_seq.h"
 #include "toolkit/QVGoPoolObj.h"
 #include "toolkit/QVMiscUtil_1.h"
@@ -28,6 +28,7 @@
 #include "toolkit/QV_FixedTimeLine.h"
 #include "toolkit/QV_GO_FUNC.h"
 #include "toolkit/QV_GlobalCall.h"
+#include "toolkit/QV_Lerp.h"
 #include "toolkit/QV_LerpKey.h"
 #include "toolkit/QV_LoopBlock.h"
 #include "toolkit/QV_Move.h"
