@@ -154,6 +154,7 @@ class QVNetPrc {
   std::string server_tcp_ip;
   int32_t server_tcp_port = 0;
   QVBinaryWriter bw_tcp_send;  // the direct path's writer over sendBuffer
+  QVBinaryWriter bw_udp_send;  // the datagram writer's slot; no datagrams are sent
   QVSerialBuffer m_qvSerialBuff;
   int32_t m_ConnectedAfter_Type = 0;
   RQConnect m_sRqConnectInf;

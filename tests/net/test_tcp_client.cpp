@@ -326,7 +326,9 @@ TEST_F(TcpClient, EveryMessageSendsExactlyItsSizeRule) {
     EXPECT_EQ(got[0], c.h);
     EXPECT_EQ(got[1], c.l);
     EXPECT_EQ(QVNetFrame::ReadSize(got.data() + 2, O::Little), c.size);
-    if (!c.image.empty()) EXPECT_EQ(got, c.image);
+    if (!c.image.empty()) {
+      EXPECT_EQ(got, c.image);
+    }
   }
   // Nothing more went out than the sizes said.
   ASSERT_TRUE(net_->SendLeaveRoom());
