@@ -2,7 +2,7 @@
 // The engine's scene layer: math, objects and components with checked handles, transforms, the
 // scene and its templates, the main loop with its clock, timed routines and injected input,
 // the screen and cameras, layers, colliders, rays and trigger contacts,
-// recording stand-ins for media, renderers and materials, render textures, tweens, UI widgets
+// recording stand-ins for media, renderers and materials, shaders by name, render textures, tweens, UI widgets
 // and their lists, localised labels, the built-in UI and stored settings.
 #include "engine/QV_Camera.h"
 #include "engine/QV_Component.h"
@@ -19,6 +19,7 @@
 #include "engine/QV_Routine.h"
 #include "engine/QV_Scene.h"
 #include "engine/QV_Settings.h"
+#include "engine/QV_Shader.h"
 #include "engine/QV_Transform.h"
 #include "engine/QV_Tween.h"
 #include "engine/QV_UI.h"
