@@ -11,7 +11,8 @@
 // pooled loop blocks and the multi-marker mover; the developer aids (frame-time overlay, log
 // file, on-screen log view, line graph) and the running averages of decaying score stages;
 // the lerp key blender, shared random groups, the fixed-step timeline record and timers, the
-// flip-book, damping and following, value lerps and the network-smoothed transform.
+// flip-book, damping and following, value lerps and the network-smoothed transform, shader
+// values and colour effects.
 #include "toolkit/Animation_seq.h"
 #include "toolkit/QVGoPoolObj.h"
 #include "toolkit/QVMiscUtil_1.h"
@@ -36,6 +37,7 @@
 #include "toolkit/QV_Path.h"
 #include "toolkit/QV_ResPoolSys.h"
 #include "toolkit/QV_ReturnDestroy.h"
+#include "toolkit/QV_ShaderValue.h"
 #include "toolkit/QV_Singleton_Mono.h"
 #include "toolkit/QV_TransUpdate.h"
 #include "toolkit/QV_Widget.h"
