@@ -6,6 +6,7 @@
 #include "engine/QV_Scene.h"
 #include "engine/QV_Widgets.h"
 #include "toolkit/QVSound.h"
+#include "toolkit/QV_ResPoolSys.h"
 #include "ui/QV_PopupSys.h"
 #include "view/Marbix_Link_SFObj_Mono.h"
 #include "view/QVPool.h"
@@ -71,14 +72,22 @@ Marbix_Link_SFObj_Mono* Build_BattleScene(QV_Scene& scene, const SF_BattleScene_
   // The pools first: the bridge fills them when it wakes.
   QV_GameObject* pools = scene.CreateObject("_QVPoolGlobal");
   auto* reg = pools->AddComponent<QVGoPoolName>();
-  SF_Unit_Guard_EngineView* guard_view = nullptr;
-  QV_GameObject* guard = PoolTemplate(scene, "SF_Unit_Guard_EngineView", opt.pool_count, &guard_view);
-  guard_view->drag_GuardSlot = guard->AddComponent<SF_Unit_Guard_EngineView_Drag_GuardSlot>();
-  guard_view->drag_GuardSlot->view_guard = guard_view;
-  reg->m_ltGoTemplate = {guard, PoolTemplate<SF_Unit_Enemy_EngineView>(scene, "SF_Unit_Enemy_EngineView", opt.pool_count),
-                         PoolTemplate<SF_BulletObj_EngineView>(scene, "SF_BulletObj_EngineView", opt.pool_count)};
-
-  Dress_BattleTemplates(scene, *reg);
+  if (scene.FindTemplate("SF_Unit_Guard_EngineView")) {
+    // Loaded again: templates outlive a scene load, so the first build's are taken as they are
+    // (dressing them again would give every copy each component twice); only the scene objects
+    // among the templates' pieces are made again.
+    for (const char* t : {"SF_Unit_Guard_EngineView", "SF_Unit_Enemy_EngineView", "SF_BulletObj_EngineView", "SF_DamageObj"})
+      reg->m_ltGoTemplate.push_back(scene.FindTemplate(t));
+    scene.CreateObject("_QV_ResPoolSys")->AddComponent<QV_ResPoolSys>();
+  } else {
+    SF_Unit_Guard_EngineView* guard_view = nullptr;
+    QV_GameObject* guard = PoolTemplate(scene, "SF_Unit_Guard_EngineView", opt.pool_count, &guard_view);
+    guard_view->drag_GuardSlot = guard->AddComponent<SF_Unit_Guard_EngineView_Drag_GuardSlot>();
+    guard_view->drag_GuardSlot->view_guard = guard_view;
+    reg->m_ltGoTemplate = {guard, PoolTemplate<SF_Unit_Enemy_EngineView>(scene, "SF_Unit_Enemy_EngineView", opt.pool_count),
+                           PoolTemplate<SF_BulletObj_EngineView>(scene, "SF_BulletObj_EngineView", opt.pool_count)};
+    Dress_BattleTemplates(scene, *reg);
+  }
   scene.CreateObject("_QVSoundMng")->AddComponent<QVSoundMng>();
 
   QV_GameObject* popups = scene.CreateObject("_QV_PopupSys");
