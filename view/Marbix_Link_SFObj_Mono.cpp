@@ -61,6 +61,8 @@ void Marbix_Link_SFObj_Mono::Start() {
     MarbixSF_Account::user_inf_login.TEST_login_result();
     if (!server_connect) {
       if (G::g) G::g->Client_Inst_LocalTest();
+      inst_ = G::g ? dynamic_cast<QV_SFW_Inst_Marbix*>(G::inst_Client) : nullptr;
+      Link_Views();
       Link_Logic();
       Link_SFObj();
       return;
@@ -68,14 +70,16 @@ void Marbix_Link_SFObj_Mono::Start() {
   }
   QV_SFW_Global_Marbix_Engine::Init_SF_Relay();
   QV_SFW_Inst* inst = G::g ? G::g->Client_Create_Inst() : nullptr;
-  QV_SFW_Global_Marbix::inst_Marbix = dynamic_cast<QV_SFW_Inst_Marbix*>(inst);
+  inst_ = dynamic_cast<QV_SFW_Inst_Marbix*>(inst);
+  QV_SFW_Global_Marbix::inst_Marbix = inst_;
+  Link_Views();
   Link_Logic();
   Link_SFObj();
 }
 
 void Marbix_Link_SFObj_Mono::FixedUpdate() {
   const int c = update_c;
-  QV_SFW_Inst_Marbix* inst = QV_SFW_Global_Marbix::inst_Marbix;
+  QV_SFW_Inst_Marbix* inst = inst_;
   if (!G::LOCAL_TEST) {
     if (c == 5 && SF_Marbix_RelayClient::connect_Relay_Client && G::g)
       G::g->Client_Start_ConnectBase(SF_Marbix_RelayClient::connect_Relay_Client, MarbixSF_Account::relay_server_addr);
@@ -107,19 +111,50 @@ void Marbix_Link_SFObj_Mono::FixedUpdate() {
 }
 
 void Marbix_Link_SFObj_Mono::Update() {
-  QV_SFW_Inst_Marbix* inst = QV_SFW_Global_Marbix::inst_Marbix;
+  QV_SFW_Inst_Marbix* inst = inst_;
   QV_MainLoop* loop = QV_MainLoop::Current();
   if (!inst || !loop) return;
   inst->UpdateFrameTime_Render(static_cast<int32_t>(loop->DeltaTime() * 1000.0));
 }
 
 void Marbix_Link_SFObj_Mono::OnApplicationQuit() {
-  QV_SFW_Inst_Marbix* inst = QV_SFW_Global_Marbix::inst_Marbix;
+  QV_SFW_Inst_Marbix* inst = inst_;
   if (inst && inst->qv_SN_HostPlayer) inst->qv_SN_HostPlayer->TryDisconnect();
 }
 
+void Marbix_Link_SFObj_Mono::OnDestroy() {
+  // The game outlives its scene (a pool or the engine global keeps it): no view that is still
+  // there keeps a way into it, and no global goes on naming it as the battle being shown.
+  auto unlink = [](auto* v) {
+    if (!v) return;
+    v->par = nullptr;
+    v->par_obj = nullptr;
+    v->marbix_Link_SFObj_Mono = QV_Handle<Marbix_Link_SFObj_Mono>();
+  };
+  unlink(view_logicFrame_Engine.Get());
+  unlink(view_Global_MD.Get());
+  unlink(view_MD_InGameStage.Get());
+  unlink(view_waveInfo.Get());
+  for (_PLAYER_VIEW_GROUP& grp : lt_PLAYER_VIEW_GROUP) {
+    unlink(grp.view_stageGround.Get());
+    unlink(grp.view_playerStage.Get());
+    unlink(grp.view_slotSet.Get());
+    unlink(grp.view_ani_bossIntro.Get());
+    unlink(grp.view_path.Get());
+  }
+  if (QV_SFW_Global_Marbix::inst_Marbix == inst_) QV_SFW_Global_Marbix::inst_Marbix = nullptr;
+  inst_ = nullptr;
+  logicFrame_Engine = nullptr;
+}
+
+Marbix_Link_SFObj_Mono* Marbix_Link_SFObj_Mono::Owner_Of(const QV_Component* c) {
+  for (QV_Transform* t = c ? c->GetTransform() : nullptr; t; t = t->Parent())
+    if (auto* b = t->GetGameObject()->GetComponent<Marbix_Link_SFObj_Mono>()) return b;
+  return nullptr;
+}
+
 void Marbix_Link_SFObj_Mono::Update_FrameSF() {
-  QV_SFW_Inst_Marbix* inst = QV_SFW_Global_Marbix::inst_Marbix;
+  QV_SFW_Inst_Marbix* inst = inst_;
   QV_MainLoop* loop = QV_MainLoop::Current();
   if (!inst || !loop) return;
   inst->UpdateFrameTime(static_cast<int32_t>(loop->FixedDeltaTime() * 1000.0));
@@ -240,7 +275,7 @@ void Marbix_Link_SFObj_Mono::_TryReConnect_timer() { StartRoutine(CO_TryReConnec
 
 QV_Routine Marbix_Link_SFObj_Mono::CO_TryReConnect_timer() {
   co_await QV_Wait::Seconds(2);
-  QV_SFW_Inst_Marbix* inst = QV_SFW_Global_Marbix::inst_Marbix;
+  QV_SFW_Inst_Marbix* inst = inst_;
   QV_SN_ConnectBase* c = inst && inst->qv_SN_HostPlayer ? inst->qv_SN_HostPlayer->connect : nullptr;
   if (auto* relay = dynamic_cast<QV_SN_Connect_Relay_Client*>(c)) relay->TryReConnect();
 }
@@ -257,8 +292,25 @@ void Marbix_Link_SFObj_Mono::Load_Lobby() {
 
 // --- linking ---
 
+void Marbix_Link_SFObj_Mono::Link_Views() {
+  auto link = [this](QV_SF_BaseEngineView* v) {
+    if (v) v->marbix_Link_SFObj_Mono = this;
+  };
+  link(view_logicFrame_Engine.Get());
+  link(view_Global_MD.Get());
+  link(view_MD_InGameStage.Get());
+  link(view_waveInfo.Get());
+  for (_PLAYER_VIEW_GROUP& grp : lt_PLAYER_VIEW_GROUP) {
+    link(grp.view_stageGround.Get());
+    link(grp.view_playerStage.Get());
+    link(grp.view_slotSet.Get());
+    link(grp.view_ani_bossIntro.Get());
+    link(grp.view_path.Get());
+  }
+}
+
 void Marbix_Link_SFObj_Mono::Link_Logic() {
-  QV_SFW_Inst_Marbix* inst = QV_SFW_Global_Marbix::inst_Marbix;
+  QV_SFW_Inst_Marbix* inst = inst_;
   logicFrame_Engine = inst ? dynamic_cast<SF_MarbixLogicFrame_Engine*>(inst->logic) : nullptr;
   if (logicFrame_Engine) {
     logicFrame_Engine->view = view_logicFrame_Engine;
@@ -287,7 +339,7 @@ void Marbix_Link_SFObj_Mono::Link_SFObj() {
 }
 
 void Marbix_Link_SFObj_Mono::Load_LogicFrame() {
-  QV_SFW_Inst_Marbix* inst = QV_SFW_Global_Marbix::inst_Marbix;
+  QV_SFW_Inst_Marbix* inst = inst_;
   SF_MarbixLogicFrame_Engine* lf = logicFrame_Engine;
   if (!inst || !lf) return;
   auto* init = dynamic_cast<QV_SN_Data_InstInit_Marbix*>(inst->qv_SN_Data_InstInit.get());
@@ -297,7 +349,7 @@ void Marbix_Link_SFObj_Mono::Load_LogicFrame() {
 }
 
 void Marbix_Link_SFObj_Mono::User_DataBy_Account(int32_t host_num, const MarbixSF_Account::User_inf_login& user) {
-  QV_SFW_Inst_Marbix* inst = QV_SFW_Global_Marbix::inst_Marbix;
+  QV_SFW_Inst_Marbix* inst = inst_;
   auto* init = inst ? dynamic_cast<QV_SN_Data_InstInit_Marbix*>(inst->qv_SN_Data_InstInit.get()) : nullptr;
   if (!init) return;
   std::shared_ptr<_SF_Marbix_User_Game_Inf> inf = init->Get_Game_Inf(host_num);

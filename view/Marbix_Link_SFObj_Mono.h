@@ -7,6 +7,8 @@
 // connection starts on the sixth); each frame feeds the frame's time to the views. It owns the
 // delayed reconnect, the error popup and the disconnect on quit, and the small lookups the views
 // and screens use (hit effects by element, dragon pictures, the matched room's e-mails).
+// The game it made or took is its own: every view it links asks it for that game, so a battle
+// scene loaded again sees only its new game, and a bridge that goes takes its game's links along.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -24,6 +26,7 @@
 #include "view/SF_EngineViews.h"
 
 class Item_have_dragon_tbl;
+class QV_SFW_Inst_Marbix;
 class SF_MarbixLogicFrame_Engine;
 
 // One player side's views, placed in the scene.
@@ -87,6 +90,12 @@ class Marbix_Link_SFObj_Mono : public QV_Component {
   void FixedUpdate() override;
   void Update() override;
   void OnApplicationQuit() override;
+  void OnDestroy() override;
+
+  // The game this bridge made (network play) or took (local test); nullptr before Start.
+  QV_SFW_Inst_Marbix* Inst_Marbix() const { return inst_; }
+  // The bridge of the object or one of its parents, as the scene's own pieces find theirs.
+  static Marbix_Link_SFObj_Mono* Owner_Of(const QV_Component* c);
 
   static void Load_Config_Json();
   // The entry of the element named (letter case ignored), inserted when missing; nullptr for a
@@ -105,6 +114,8 @@ class Marbix_Link_SFObj_Mono : public QV_Component {
   void _TryReConnect_timer();
   QV_Routine CO_TryReConnect_timer();
   void Load_Lobby();
+  // Every scene view this bridge holds gets it as its bridge.
+  void Link_Views();
   void Link_Logic();
   void Link_SFObj();
   void Load_LogicFrame();
@@ -116,4 +127,5 @@ class Marbix_Link_SFObj_Mono : public QV_Component {
 
  private:
   bool record_missing_ = false;
+  QV_SFW_Inst_Marbix* inst_ = nullptr;
 };

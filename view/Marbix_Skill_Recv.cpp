@@ -11,9 +11,19 @@
 #include "battle/SF_Unit_Enemy.h"
 #include "engine/QV_Input.h"
 #include "engine/QV_Log.h"
+#include "view/Marbix_Link_SFObj_Mono.h"
+
+namespace {
+QV_SFW_Inst_Marbix* Inst_Of(const QV_Component* c) {
+  const Marbix_Link_SFObj_Mono* b = Marbix_Link_SFObj_Mono::Owner_Of(c);
+  return b ? b->Inst_Marbix() : nullptr;
+}
+}  // namespace
 
 void Marbix_Skill_Recv::Awake() {
-  Marbix_TriggerMng::dlg_Notice_Trigger_Normal = [](_MARBIX_TRIGGER_NOTICE& n) { Call_Notice_Normal(&n); };
+  Marbix_TriggerMng::dlg_Notice_Trigger_Normal = [self = QV_Handle<Marbix_Skill_Recv>(this)](_MARBIX_TRIGGER_NOTICE& n) {
+    Call_Notice_Normal(&n, Inst_Of(self.Get()));
+  };
 }
 
 // A receiver that goes leaves no callback into a destroyed scene behind.
@@ -26,11 +36,10 @@ std::string Marbix_Skill_Recv::Kind_Of(const QV_TagTrigger_Owner* o) {
   return "";
 }
 
-void Marbix_Skill_Recv::Call_Notice_Normal(const _MARBIX_TRIGGER_NOTICE* notice) {
+void Marbix_Skill_Recv::Call_Notice_Normal(const _MARBIX_TRIGGER_NOTICE* notice, QV_SFW_Inst_Marbix* inst) {
   if (!notice) return;
   const QV_TagTrigger_Act_Marbix* act = notice->act;
   QV_TagTrigger_Owner* owner = act ? act->owner : nullptr;
-  QV_SFW_Inst_Marbix* inst = QV_SFW_Global_Marbix::inst_Marbix;
   SF_MarbixLogicFrame* logic = inst ? inst->logic : nullptr;
   const std::string kind = logic && owner && logic->Find_Trigger_Owner_Player(owner) ? "player" : Kind_Of(owner);
   const std::string state = notice->state != 0 ? "skill active" : "skill disable";
@@ -60,12 +69,12 @@ void TEST_Marbix::Update() {
 }
 
 bool TEST_Marbix::RollBack() {
-  QV_SFW_Inst_Marbix* inst = QV_SFW_Global_Marbix::inst_Marbix;
+  QV_SFW_Inst_Marbix* inst = Inst_Of(this);
   return inst && inst->RollBack_Snap();
 }
 
 void TEST_Marbix::Kill_Emp_Enemy() {
-  QV_SFW_Inst_Marbix* inst = QV_SFW_Global_Marbix::inst_Marbix;
+  QV_SFW_Inst_Marbix* inst = Inst_Of(this);
   SF_MarbixLogicFrame* logic = inst ? inst->logic : nullptr;
   SF_PlayerStage* other = logic ? logic->Find_Player_Self(false) : nullptr;
   if (!other || !other->stageGround) return;

@@ -3,7 +3,9 @@
 #include "engine/QV_GameObject.h"
 #include "engine/QV_MainLoop.h"
 #include "syncframe/QV_SFW_Global.h"
+#include "view/Marbix_Link_SFObj_Mono.h"
 #include "view/QVPool.h"
+#include "view/SF_EngineLogic.h"
 
 std::map<std::string, QVPool_KeepSet, std::less<>> QV_SF_ViewObj_RollBack::dic_RollBack;
 std::vector<std::string> QV_SF_ViewObj_RollBack::lt_Pool_Battle = {
@@ -21,6 +23,18 @@ bool QV_SF_BaseEngineView::RollBack_Snap() {
   if (QV_Transform* t = GetTransform()) t->SetParent(snap_tr_Parent.Get(), true);
   OnRollBack_Snap();
   return true;
+}
+
+Marbix_Link_SFObj_Mono* QV_SF_BaseEngineView::Link_SFObj_Mono() const {
+  if (Marbix_Link_SFObj_Mono* b = marbix_Link_SFObj_Mono.Get()) return b;
+  auto* lf = par_obj ? dynamic_cast<SF_MarbixLogicFrame_Engine*>(par_obj->logic) : nullptr;
+  SF_MarbixLogicFrame_EngineView* v = lf ? lf->view.Get() : nullptr;
+  return v ? v->marbix_Link_SFObj_Mono.Get() : nullptr;
+}
+
+QV_SFW_Inst_Marbix* QV_SF_BaseEngineView::Inst_Marbix() const {
+  const Marbix_Link_SFObj_Mono* b = Link_SFObj_Mono();
+  return b ? b->Inst_Marbix() : nullptr;
 }
 
 void QV_SF_BaseEngineView::Copy_Snap(QV_SF_BaseEngineView* o) {

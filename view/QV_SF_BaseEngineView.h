@@ -17,6 +17,8 @@
 #include "engine/QV_Transform.h"
 #include "view/QVGoPoolMng.h"
 
+class Marbix_Link_SFObj_Mono;
+class QV_SFW_Inst_Marbix;
 class SF_BaseMarbix;
 
 class QV_SF_BaseEngineView : public QV_Component {
@@ -25,6 +27,9 @@ class QV_SF_BaseEngineView : public QV_Component {
   SF_BaseMarbix* par_obj = nullptr;    // the logic object that owns the view
   std::unique_ptr<QV_SF_BaseEngineView> snap;  // the twin; made on the first save
   QV_Handle<QV_Transform> snap_tr_Parent;      // where a restored view is put
+  // The bridge that linked this scene view, set when the bridge starts. The view's game is the
+  // one of its bridge, never a global's.
+  QV_Handle<Marbix_Link_SFObj_Mono> marbix_Link_SFObj_Mono;
 
   QV_SF_BaseEngineView() = default;
   // A copy (a cloned template) has no twin of its own yet.
@@ -42,6 +47,12 @@ class QV_SF_BaseEngineView : public QV_Component {
   virtual void OnRollBack_Snap() {}
 
   void Set_ParObj(SF_BaseMarbix* p) { par_obj = p; }
+  // The owning bridge: a scene view's own; a pooled view's is the one that linked its owner's logic
+  // frame (the owner is handed out before it gets its game, so this is asked, never stored).
+  // nullptr before the bridge started or after it went.
+  Marbix_Link_SFObj_Mono* Link_SFObj_Mono() const;
+  // The game of the owning bridge, or nullptr.
+  QV_SFW_Inst_Marbix* Inst_Marbix() const;
   void SetActive_Inst(bool b) { activeInst = b; }
 };
 

@@ -15,11 +15,11 @@ void SF_Area_SlotSet_EngineView::_SLOT::Save_Snap() {
 
 void SF_Area_SlotSet_EngineView::_SLOT::RollBack_Snap() {
   if (!snap) return;
-  SF_Unit_Guard* g = snap->guard_cur;
-  // Compared by the view on the seat, not by the guard: a pooled guard may have ended and come
-  // back on the same seat with another view since the save.
-  if (g) Seat_View(*this, g);
-  guard_cur = g;
+  // The guards are restored before the boards, so the saved reference is live again exactly when
+  // its guard is back in play. Compared by the view on the seat, not by the guard: a pooled guard
+  // may have ended and come back on the same seat with another view since the save.
+  guard_cur = snap->guard_cur;
+  if (SF_Unit_Guard* g = guard_cur.Get()) Seat_View(*this, g);
 }
 
 void SF_Area_SlotSet_EngineView::Seat_View(const _SLOT& slot, SF_Unit_Guard* g) {
@@ -144,6 +144,7 @@ void SF_BulletObj_EngineView::Copy_Snap(QV_SF_BaseEngineView* o) {
     vStart = s->vStart;
     move_ms = s->move_ms;
     target_view = s->target_view;
+    unit_Guard = s->unit_Guard;
   }
 }
 

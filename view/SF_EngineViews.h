@@ -21,6 +21,7 @@
 #include "engine/QV_Media.h"
 #include "engine/QV_Tween.h"
 #include "engine/QV_Widgets.h"
+#include "battle/SF_Ref.h"
 #include "syncframe/QV_SFWU_Coord2D.h"
 #include "ui/QV_BattleWidgets.h"
 #include "view/QV_PathUnit.h"
@@ -54,7 +55,6 @@ class SF_PlayerStage;
 class SF_MarbixLogicFrame_EngineView : public QV_SF_BaseEngineView {
  public:
   SF_MarbixLogicFrame_Engine* par = nullptr;
-  QV_Handle<Marbix_Link_SFObj_Mono> marbix_Link_SFObj_Mono;
   QV_CLONE(SF_MarbixLogicFrame_EngineView)
   void Load_LogicFrame();
 };
@@ -190,7 +190,7 @@ class SF_Area_SlotSet_EngineView : public QV_SF_BaseEngineView {
   class _SLOT {
    public:
     QV_Handle<QV_GameObject> go_chr_img;  // at the slot's position
-    SF_Unit_Guard* guard_cur = nullptr;
+    SF_Ref<SF_Unit_Guard> guard_cur;      // none once the guard has left play
     std::unique_ptr<_SLOT> snap;
 
     _SLOT() = default;
@@ -225,7 +225,7 @@ class SF_PlayerStage_EngineView : public QV_SF_BaseEngineView {
  public:
   QV_CALL_TABLE()
   struct _SF_COMMAND_GUARD_SLOT {
-    SF_Unit_Guard_Engine* sf_guard = nullptr;
+    SF_Ref<SF_Unit_Guard_Engine> sf_guard;
     QV_Handle<QV_Transform> tr_Pos;
   };
   SF_PlayerStage_Engine* par = nullptr;
@@ -260,8 +260,9 @@ class SF_PlayerStage_EngineView : public QV_SF_BaseEngineView {
   void FusionGuard_Normal(SF_Unit_Guard* src, SF_Unit_Guard* tar) { (void)src, (void)tar; }
   void FusionGuard_Other(SF_Unit_Guard* src, SF_Unit_Guard* tar) { (void)src, (void)tar; }
 
-  // The record to the running instance's input channel; nothing without an instance.
-  static void Send_Input(std::unique_ptr<QV_SF_UserIOBaseData> rec, bool test_other_player = false);
+  // The record to the game's input channel; without a game nothing is sent (logged).
+  static void Send_Input(QV_SFW_Inst_Marbix* inst, std::unique_ptr<QV_SF_UserIOBaseData> rec,
+                         bool test_other_player = false);
 };
 
 class SF_Ani_BossIntro_EngineView : public QV_SF_BaseEngineView {
@@ -314,7 +315,8 @@ class SF_Unit_Guard_EngineView_Drag_GuardSlot : public QV_Widget_DragDropItem {
   void OnDragDropRelease(QV_GameObject* surface) override;
 
  private:
-  int OrbId() const;
+  int OrbId() const;  // -1 once the orb has left play
+  QV_SFW_Inst_Marbix* Inst() const;
 };
 
 // A merge-level mark: orbits its orb upright, coloured by the orb's element.
@@ -410,10 +412,10 @@ class SF_Unit_Enemy_EngineView : public QV_SF_BaseEngineView {
 // Pooled: the view of one bullet; it lingers one tick after its bullet hit.
 class SF_BulletObj_EngineView : public SF_TickEngineView {
  public:
-  SF_BulletObj_Engine* par = nullptr;
+  SF_BulletObj_Engine* par = nullptr;  // not read while the view lingers: the object may be another's
   QV_Handle<QV_Transform> par_start;
   QV_Handle<SF_Unit_Guard_EngineView> owner_view;
-  SF_Unit_Guard* unit_Guard = nullptr;
+  SF_Ref<SF_Unit_Guard> unit_Guard;  // none once the orb that fired has left play
   QV_Vec3 vStart;
   int move_ms = 0;
   QV_Handle<SF_Unit_Enemy_EngineView> target_view;

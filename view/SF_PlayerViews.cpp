@@ -12,10 +12,6 @@
 #include "view/Marbix_Link_SFObj_Mono.h"
 #include "view/SF_EngineLogic.h"
 
-namespace {
-QV_SFW_Inst_Marbix* Inst() { return QV_SFW_Global_Marbix::inst_Marbix; }
-}  // namespace
-
 const QV_CallTable& SF_PlayerStage_EngineView::CallTable() {
   static const QV_CallTable t = QV_CallTable(&QV_Component::CallTable())
                                     .Method("OnClick_TrySummon", &SF_PlayerStage_EngineView::OnClick_TrySummon)
@@ -27,9 +23,12 @@ const QV_CallTable& SF_PlayerStage_EngineView::CallTable() {
   return t;
 }
 
-void SF_PlayerStage_EngineView::Send_Input(std::unique_ptr<QV_SF_UserIOBaseData> rec, bool test_other_player) {
-  QV_SFW_Inst_Marbix* inst = Inst();
-  if (!inst || !inst->qv_SF_UserIO) return;
+void SF_PlayerStage_EngineView::Send_Input(QV_SFW_Inst_Marbix* inst, std::unique_ptr<QV_SF_UserIOBaseData> rec,
+                                           bool test_other_player) {
+  if (!inst || !inst->qv_SF_UserIO) {
+    QV_Log::Error("Send_Input : no game for the input");
+    return;
+  }
   inst->qv_SF_UserIO->Send_InputData(std::move(rec), test_other_player);
 }
 
@@ -97,8 +96,13 @@ void SF_PlayerStage_EngineView::Update_Cost() {
 
 void SF_PlayerStage_EngineView::OnSucc_EqSlotUpgrade(int idx) {
   if (idx < 0 || idx >= static_cast<int>(lt_SF_COMMAND_GUARD_SLOT.size())) return;
-  SF_Unit_Guard_Engine* g = lt_SF_COMMAND_GUARD_SLOT[static_cast<size_t>(idx)].sf_guard;
-  SF_Unit_Guard_EngineView* v = g ? g->view.Get() : nullptr;
+  SF_Unit_Guard_Engine* g = lt_SF_COMMAND_GUARD_SLOT[static_cast<size_t>(idx)].sf_guard.Get();
+  if (!g) {
+    // The battle upgraded a slot whose orb this view no longer has in play.
+    QV_Log::Error("OnSucc_EqSlotUpgrade : no orb in play on slot " + std::to_string(idx));
+    return;
+  }
+  SF_Unit_Guard_EngineView* v = g->view.Get();
   if (!v) return;
   v->Update_UpgradeLevel(par ? par->csvUpgrade : nullptr);
   v->OnLevelUpEffect();
@@ -108,22 +112,27 @@ void SF_PlayerStage_EngineView::OnSucc_EqSlotUpgrade(int idx) {
 void SF_PlayerStage_EngineView::OnClick_TrySummon() {
   if (QV_Tween* tw = tw_Sommon.Get()) QV_Widget::Play_Tween(tw, true, true);
   QV_Log::Info("OnClick_TrySummon");
-  Send_Input(std::make_unique<SF_UserInput_SummonOrb>());
-  QV_SFW_Inst_Marbix* inst = Inst();
+  QV_SFW_Inst_Marbix* inst = Inst_Marbix();
+  Send_Input(inst, std::make_unique<SF_UserInput_SummonOrb>());
   if (QV_SFW_Global::LOCAL_TEST && inst && inst->instInit_Marbix && inst->instInit_Marbix->game_MODE == _SF_GAME_MODE::VS)
-    Send_Input(std::make_unique<SF_UserInput_SummonOrb>(), true);
+    Send_Input(inst, std::make_unique<SF_UserInput_SummonOrb>(), true);
 }
 
 void SF_PlayerStage_EngineView::Send_EqOrbUpgrade(int idx) {
-  Send_Input(std::make_unique<SF_UserInput_EqSlotUpgrade>(idx));
+  Send_Input(Inst_Marbix(), std::make_unique<SF_UserInput_EqSlotUpgrade>(idx));
 }
 
-void SF_PlayerStage_EngineView::Send_GiveUp() { Send_Input(std::make_unique<SF_UserInput_GiveUp>()); }
+void SF_PlayerStage_EngineView::Send_GiveUp() { Send_Input(Inst_Marbix(), std::make_unique<SF_UserInput_GiveUp>()); }
 
 // --- orb drag ---
 
 void SF_Unit_Guard_EngineView_Drag_GuardSlot::Awake() {
   if (QV_Widget_Panel* p = uIPanel.Get()) uIPanel_depth = p->depth;
+}
+
+QV_SFW_Inst_Marbix* SF_Unit_Guard_EngineView_Drag_GuardSlot::Inst() const {
+  SF_Unit_Guard_EngineView* v = view_guard.Get();
+  return v ? v->Inst_Marbix() : nullptr;
 }
 
 int SF_Unit_Guard_EngineView_Drag_GuardSlot::OrbId() const {
@@ -139,7 +148,7 @@ void SF_Unit_Guard_EngineView_Drag_GuardSlot::OnDragDropStart() {
 void SF_Unit_Guard_EngineView_Drag_GuardSlot::Send_SF_UserInput_OrbDragStart() {
   const int id = OrbId();
   QV_Log::Info("Send_SF_UserInput_OrbDragStart : " + std::to_string(id));
-  SF_PlayerStage_EngineView::Send_Input(std::make_unique<SF_UserInput_OrbDragStart>(id));
+  SF_PlayerStage_EngineView::Send_Input(Inst(), std::make_unique<SF_UserInput_OrbDragStart>(id));
   if (QV_Widget_Panel* p = uIPanel.Get()) p->depth += 10;
 }
 
@@ -161,6 +170,6 @@ void SF_Unit_Guard_EngineView_Drag_GuardSlot::OnDragDropRelease(QV_GameObject* s
 
 void SF_Unit_Guard_EngineView_Drag_GuardSlot::Send_SF_UserInput_OrbDragEnd(int tar_id) {
   QV_Log::Info("Send_SF_UserInput_OrbDragEnd : " + std::to_string(tar_id));
-  SF_PlayerStage_EngineView::Send_Input(std::make_unique<SF_UserInput_OrbDragEnd>(OrbId(), tar_id));
+  SF_PlayerStage_EngineView::Send_Input(Inst(), std::make_unique<SF_UserInput_OrbDragEnd>(OrbId(), tar_id));
   if (QV_Widget_Panel* p = uIPanel.Get()) p->depth = uIPanel_depth;
 }

@@ -27,7 +27,6 @@ void Show(const QV_Handle<QV_GameObject>& h, bool b) {
 void SetText(const QV_Handle<QV_Widget_Label>& h, const std::string& s) {
   if (QV_Widget_Label* l = h.Get()) l->text = s;
 }
-QV_SFW_Inst_Marbix* Inst() { return QV_SFW_Global_Marbix::inst_Marbix; }
 }  // namespace
 
 // --- logic frame ---
@@ -56,7 +55,7 @@ void SF_MD_InGameStage_EngineView::Play_Eff(const QV_AudioClip& clip) { QVSound:
 void SF_MD_InGameStage_EngineView::Start_Play() {
   recv_OnEndTickPlay_RecvResult = false;
   QVSound::PlaySound(bgm_Game, "GAME", false, 1);
-  QV_SFW_Inst_Marbix* inst = Inst();
+  QV_SFW_Inst_Marbix* inst = Inst_Marbix();
   const bool single = inst && inst->instInit_Marbix && inst->instInit_Marbix->game_MODE == _SF_GAME_MODE::Single;
   if (single) SetText(lb_InGameSinglePlay, "SinglePlay...");
   Show(panel_InGameSinglePlay, single);
@@ -65,7 +64,7 @@ void SF_MD_InGameStage_EngineView::Start_Play() {
 }
 
 void SF_MD_InGameStage_EngineView::Invoke_SendPing() {
-  QV_SFW_Inst_Marbix* inst = Inst();
+  QV_SFW_Inst_Marbix* inst = Inst_Marbix();
   if (!inst || !inst->qv_SN_HostPlayer || !inst->qv_SN_HostPlayer->connect || !inst->qv_SFWU_PingCheck_Client) return;
   inst->qv_SFWU_PingCheck_Client->Send_Ping(inst->qv_SN_HostPlayer->connect);
 }
@@ -73,7 +72,7 @@ void SF_MD_InGameStage_EngineView::Invoke_SendPing() {
 void SF_MD_InGameStage_EngineView::OnPopup_GiveUp() { Show(go_Popup_GiveUp, true); }
 
 void SF_MD_InGameStage_EngineView::OnClick_GiveUp_OK() {
-  Marbix_Link_SFObj_Mono* b = Marbix_Link_SFObj_Mono::g.Get();
+  Marbix_Link_SFObj_Mono* b = Link_SFObj_Mono();
   if (SF_PlayerStage_EngineView* self = b ? b->lt_PLAYER_VIEW_GROUP[0].view_playerStage.Get() : nullptr) self->Send_GiveUp();
   Show(go_Popup_GiveUp, false);
 }
@@ -81,7 +80,7 @@ void SF_MD_InGameStage_EngineView::OnClick_GiveUp_OK() {
 void SF_MD_InGameStage_EngineView::OnClick_GiveUp_Cancel() { Show(go_Popup_GiveUp, false); }
 
 void SF_MD_InGameStage_EngineView::Update() {
-  QV_SFW_Inst_Marbix* inst = Inst();
+  QV_SFW_Inst_Marbix* inst = Inst_Marbix();
   if (!inst) return;
   const int last = inst->qv_SF_TickRecvMng ? inst->qv_SF_TickRecvMng->GetCurLastTick() : -1;
   SetText(ui_tick_state, std::to_string(inst->Tick) + "\n" + std::to_string(last));

@@ -56,7 +56,7 @@ void SF_Unit_Guard_EngineView::CSV_Load_NewTemplate(const Item_have_orb_tbl& hav
 void SF_Unit_Guard_EngineView::Init(SF_PlayerStage* player) {
   QV_Collider* c = coll_drag.Get();
   if (!c) return;
-  QV_SFW_Inst_Marbix* inst = QV_SFW_Global_Marbix::inst_Marbix;
+  QV_SFW_Inst_Marbix* inst = Inst_Marbix();
   const bool own = player && player->hostPlayer && inst && inst->qv_SN_HostPlayerMng &&
                    player->hostPlayer->host_num == inst->qv_SN_HostPlayerMng->HostNum_Self();
   c->SetEnabled(own);
@@ -257,14 +257,22 @@ QV_Vec3 SF_BulletObj_EngineView::Flight_Pos(QV_Vec3 start, QV_Vec3 target, int m
 void SF_BulletObj_EngineView::OnUpdate_Pos(int ms) {
   move_ms += ms;
   SF_Unit_Enemy_EngineView* tv = target_view.Get();
-  // Without an enemy view to fly to, the bullet stays where it was placed.
-  if (!tv || !par) return;
+  // Without an enemy view to fly to, the bullet stays where it was placed. Lingering, it has hit:
+  // it stays on its target, since its pooled bullet may already fly for another orb.
+  if (!tv) return;
+  if (last_tick) {
+    GetTransform()->SetPosition(tv->GetTransform()->Position());
+    return;
+  }
+  if (!par) return;
   GetTransform()->SetPosition(Flight_Pos(vStart, tv->GetTransform()->Position(), move_ms, par->time_speed));
 }
 
 void SF_BulletObj_EngineView::OnEnd_Hit() {
-  if (!unit_Guard) return;
-  _ORB_PROP_RES_INF* inf = Marbix_Link_SFObj_Mono::Find_ORB_PROP_RES_INF(unit_Guard->have_Orb.element, false);
+  // An orb merged away while its bullet flew has no element left to show: no hit effect.
+  SF_Unit_Guard* g = unit_Guard.Get();
+  if (!g) return;
+  _ORB_PROP_RES_INF* inf = Marbix_Link_SFObj_Mono::Find_ORB_PROP_RES_INF(g->have_Orb.element, false);
   QV_GameObject* tmpl = inf ? inf->prf_hit_eff.Get() : nullptr;
   if (!tmpl) return;
   QV_GameObject* fx = SF_Global_MD_EngineView::Inst_Eff(tmpl, GetTransform());

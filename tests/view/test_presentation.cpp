@@ -466,7 +466,7 @@ TEST_F(BattleScreen, TheOtherSidesOrbsCannotBeDraggedAndADropOutsidePlaySnapsBac
 TEST_F(BattleScreen, ASlotUpgradeTouchUpgradesAtItsTickAndTheSlotShowsTheNextCost) {
   Start(_SF_GAME_MODE::Single);
   SF_PlayerStage_EngineView* ps = StageView(0);
-  SF_Unit_Guard_Engine* slot = ps->lt_SF_COMMAND_GUARD_SLOT[0].sf_guard;
+  SF_Unit_Guard_Engine* slot = ps->lt_SF_COMMAND_GUARD_SLOT[0].sf_guard.Get();
   ASSERT_NE(slot, nullptr) << "the deck's orbs are in their slots";
   ASSERT_EQ(slot->view->GetTransform()->Parent(), ps->lt_SF_COMMAND_GUARD_SLOT[0].tr_Pos.Get());
   ASSERT_NE(slot->view->scrollBar_1.Get(), nullptr) << "the upgrade bar";
