@@ -12,9 +12,10 @@
 // file, on-screen log view, line graph) and the running averages of decaying score stages;
 // the lerp key blender, shared random groups, the fixed-step timeline record and timers, the
 // flip-book, damping and following, value lerps and the network-smoothed transform, shader
-// values and colour effects.
+// values and colour effects, activation and timing components.
 #include "toolkit/Animation_seq.h"
 #include "toolkit/QVGoPoolObj.h"
+#include "toolkit/QV_Activation.h"
 #include "toolkit/QVMiscUtil_1.h"
 #include "toolkit/QVSound.h"
 #include "toolkit/QV_2DRoot.h"
