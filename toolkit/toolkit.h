@@ -12,7 +12,7 @@
 // file, on-screen log view, line graph) and the running averages of decaying score stages;
 // the lerp key blender, shared random groups, the fixed-step timeline record and timers, the
 // flip-book, damping and following, value lerps and the network-smoothed transform, shader
-// values and colour effects, activation and timing components.
+// values and colour effects, activation and timing components and random instancing.
 #include "toolkit/Animation_seq.h"
 #include "toolkit/QVGoPoolObj.h"
 #include "toolkit/QV_Activation.h"
@@ -36,6 +36,7 @@
 #include "toolkit/QV_Move.h"
 #include "toolkit/QV_NetRandom.h"
 #include "toolkit/QV_Path.h"
+#include "toolkit/QV_RandomInst.h"
 #include "toolkit/QV_ResPoolSys.h"
 #include "toolkit/QV_ReturnDestroy.h"
 #include "toolkit/QV_ShaderValue.h"
