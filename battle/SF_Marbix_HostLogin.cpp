@@ -133,6 +133,9 @@ void SF_Marbix_HostLogin::Check_Loop() {
     }
     if (stopping) {
       Refuse(c.conn, "host stopping", QV_SN_CLOSE_REASON::HostStopping);
+    } else if (c.conn->connect_closed) {
+      // Gone while queued (a login time-out, say): the source is not asked.
+      Refuse(c.conn, "left while the login was checked", QV_SN_CLOSE_REASON::GameEnded);
     } else {
       // Only a set source is slow.
       SF_Marbix_GameSource::Verdict v = source->Check_Login(c.game_id, c.user_id, c.token);
