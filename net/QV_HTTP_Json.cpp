@@ -34,6 +34,9 @@ nlohmann::ordered_json Masked(const nlohmann::ordered_json& j) {
   return j;
 }
 
+// An address for the log: without its query, whose values may be credentials.
+std::string Url_For_Log(const std::string& url) { return url.substr(0, url.find('?')); }
+
 nlohmann::json Parse(const std::string& text) { return nlohmann::json::parse(text, nullptr, false); }
 
 // A reply for the debug log: credential members masked as in requests.
@@ -203,7 +206,7 @@ void QV_HTTP_Json::Send_Retry() {
 }
 
 void QV_HTTP_Json::Send_Retry_Prc() {
-  Log_Debug("retry " + recent_send_q.send_url);
+  Log_Debug("retry " + Url_For_Log(recent_send_q.send_url));
   On_LockAction();
   bSended = true;
   if (recent_send_q.post && use_HTTPS_Class) {
@@ -250,7 +253,7 @@ QV_Routine QV_HTTP_Json::CO_Recv_WWW(_QV_SEND_DATA_Q record) {
   recv_routine_ = 0;
   const std::string error = record.www->ErrorText();
   if (!error.empty()) {
-    QV_Log::Error("QV_HTTP_Json : " + record.www->Url() + " : " + error);
+    QV_Log::Error("QV_HTTP_Json : " + Url_For_Log(record.www->Url()) + " : " + error);
     bSended = false;
     On_UnlockAction();
     if (error.find("401 Unauthorized") != std::string::npos) OnError_CertError(nullptr, "");
@@ -299,9 +302,10 @@ QV_Routine QV_HTTP_Json::CO_HTTPS_Send(_QV_HTTPS_SEND_ARG arg) {
     QV_Log::Error("QV_HTTP_Json : " + req->Url() + " : " + state.errorMessage);
     // Every failure releases the lock here; the time-out has nothing more to wait for.
     Wait_TimeOut_Prc(false);
-    const bool no_connect =
-        req->State() == QV_HttpState::ConnectionTimedOut ||
-        (req->State() == QV_HttpState::Error && state.errorMessage.find("onnect") != std::string::npos);
+    std::string lower = state.errorMessage;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    const bool no_connect = req->State() == QV_HttpState::ConnectionTimedOut ||
+                            (req->State() == QV_HttpState::Error && lower.find("connect") != std::string::npos);
     if (state.errorMessage.find("401") != std::string::npos) {
       error_Critical = true;
       OnError_CertError(nullptr, "");

@@ -187,17 +187,19 @@ TEST_F(JsonWeb, TheTokenIsKeptFor39SecondsAndMadeAnewAt40) {
 TEST_F(JsonWeb, EveryFailureReleasesTheLockAndReachesItsHook) {
   const struct {
     const char* name;
-    bool https;
+    bool https, refused;
     const char* key;
     const char* reply;
-    int cert, errors, replies;
+    int cert, no_reach, errors, replies;
     bool critical;
   } cases[] = {
-      {"refused token", false, "other", "", 1, 0, 0, false},
-      {"reply that does not decrypt", false, "client", "garbage", 0, 1, 0, false},
-      {"certificate path: refused token", true, "other", "", 1, 0, 0, true},
-      {"certificate path: reply that does not decrypt", true, "client", "garbage", 0, 1, 0, false},
-      {"certificate path: accepted", true, "client", "", 0, 0, 1, false},
+      {"refused token", false, false, "other", "", 1, 0, 0, 0, false},
+      {"reply that does not decrypt", false, false, "client", "garbage", 0, 0, 1, 0, false},
+      {"no connection", false, true, "client", "", 0, 0, 1, 0, false},
+      {"certificate path: refused token", true, false, "other", "", 1, 0, 0, 0, true},
+      {"certificate path: reply that does not decrypt", true, false, "client", "garbage", 0, 0, 1, 0, false},
+      {"certificate path: no connection", true, true, "client", "", 0, 1, 0, 0, true},
+      {"certificate path: accepted", true, false, "client", "", 0, 0, 0, 1, false},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
@@ -205,12 +207,14 @@ TEST_F(JsonWeb, EveryFailureReleasesTheLockAndReachesItsHook) {
     Use_Key(k.key);
     CountingJson* c = Client();
     c->use_HTTPS_Class = k.https;
+    if (k.refused) c->url = RefusingBase() + "json";
     c->Start_Packet("echo", "p");
     if (*k.reply) c->Set_KeyValue("reply", k.reply);
     QV_LogCapture quiet;
     ASSERT_TRUE(c->Send());
     ASSERT_TRUE(Settle(c));
     EXPECT_EQ(c->cert, k.cert);
+    EXPECT_EQ(c->no_reach, k.no_reach);
     EXPECT_EQ(c->errors.size(), static_cast<size_t>(k.errors));
     EXPECT_EQ(c->replies.size(), static_cast<size_t>(k.replies));
     EXPECT_EQ(c->lock, 1);
