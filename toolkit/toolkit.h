@@ -12,7 +12,8 @@
 // file, on-screen log view, line graph) and the running averages of decaying score stages;
 // the lerp key blender, shared random groups, the fixed-step timeline record and timers, the
 // flip-book, damping and following, value lerps and the network-smoothed transform, shader
-// values and colour effects, activation and timing components and random instancing.
+// values and colour effects, activation and timing components and random instancing; the
+// shake, drag rotation and character mover.
 #include "toolkit/Animation_seq.h"
 #include "toolkit/QVGoPoolObj.h"
 #include "toolkit/QV_Activation.h"
@@ -40,6 +41,7 @@
 #include "toolkit/QV_ResPoolSys.h"
 #include "toolkit/QV_ReturnDestroy.h"
 #include "toolkit/QV_ShaderValue.h"
+#include "toolkit/QV_Shake.h"
 #include "toolkit/QV_Singleton_Mono.h"
 #include "toolkit/QV_TransUpdate.h"
 #include "toolkit/QV_Widget.h"
