@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/QV_Component.h"
+#include "engine/QV_Math.h"
 
 struct QV_MediaEvent {
   std::string object;  // name of the component's object
@@ -165,11 +166,18 @@ class QV_Animator : public QV_MediaComponent {
   int GetLayerIndex(std::string_view name) const;
   void SetLayerWeight(int layer, float w);
   float GetLayerWeight(int layer) const;
+  // The head look of the inverse-kinematics pass: its weight (0 none, 1 full) and world point.
+  void SetLookAtWeight(float w) { lookAtWeight_ = w; }
+  void SetLookAtPosition(QV_Vec3 p) { lookAtPosition_ = p; }
+  float LookAtWeight() const { return lookAtWeight_; }
+  QV_Vec3 LookAtPosition() const { return lookAtPosition_; }
 
  private:
   std::vector<std::pair<std::string, float>> floats_;
   std::vector<std::string> current_;
   std::vector<float> weights_;
+  float lookAtWeight_ = 0;
+  QV_Vec3 lookAtPosition_;
 };
 
 // A timeline played as a whole.

@@ -13,7 +13,7 @@
 // the lerp key blender, shared random groups, the fixed-step timeline record and timers, the
 // flip-book, damping and following, value lerps and the network-smoothed transform, shader
 // values and colour effects, activation and timing components and random instancing; the
-// shake, drag rotation and character mover.
+// shake, drag rotation and character mover; the look-at and the head look.
 #include "toolkit/Animation_seq.h"
 #include "toolkit/QVGoPoolObj.h"
 #include "toolkit/QV_Activation.h"
@@ -33,6 +33,7 @@
 #include "toolkit/QV_GlobalCall.h"
 #include "toolkit/QV_Lerp.h"
 #include "toolkit/QV_LerpKey.h"
+#include "toolkit/QV_LookAt.h"
 #include "toolkit/QV_LoopBlock.h"
 #include "toolkit/QV_Move.h"
 #include "toolkit/QV_NetRandom.h"
