@@ -100,6 +100,7 @@ void QVTrgActionPlayer_Mono::SendEnd() {
 
 bool QVTrgActionPlayer_Mono::Next_Action(QVTrgAction_Mono* end_act) {
   if (end_act && end_act->noSync) return false;
+  ++advance_serial_;
   if (++error_Loop_Prevention >= kLoopGuard) {
     QV_Log::Error("ERROR!!!!!!! trigger infinity loop error!!!!!!");
     loop_Stop = true;
@@ -140,7 +141,10 @@ bool QVTrgActionPlayer_Mono::Next_Action(QVTrgAction_Mono* end_act) {
     if (debug_actionExec)
       QV_Log::Info("Next_Action : " + GetGameObject()->name + " : " + (action_cur ? action_cur->GetGameObject()->name : ""));
     QV_Handle<QVTrgAction_Mono> keep = act;
+    const uint64_t serial = advance_serial_;
     act->Action();
+    // The action ended itself and the player went on inside it: that step did the rest.
+    if (advance_serial_ != serial) return play;
     QVTrgAction_Mono* cur = action_cur.Get();
     if (syncAction && cur && !cur->noSync) return true;
     if (QVTrgAction_Mono* a = keep.Get()) {
@@ -162,9 +166,14 @@ void QVTrgActionPlayer_Mono::Update() {
   if (exec && action_cur) {
     if (debug_actionExec) QV_Log::Info("Update Action : " + GetGameObject()->name + " : " + exec->GetGameObject()->name);
     QV_Handle<QVTrgAction_Mono> keep = exec;
+    const uint64_t serial = advance_serial_;
     exec->Action();
     QVTrgAction_Mono* cur = action_cur.Get();
-    if (syncAction && cur && !cur->noSync) {
+    // An action that ended itself has moved the player on already; ending it again would skip
+    // the action that step took.
+    if (advance_serial_ != serial) {
+      action_UpdateExec = nullptr;
+    } else if (syncAction && cur && !cur->noSync) {
       action_UpdateExec = nullptr;
     } else {
       action_UpdateExec = nullptr;

@@ -96,4 +96,5 @@ class QVTrgActionPlayer_Mono : public QV_Component {
   void ContactStart(QV_Collider* other);
   void StartPass(bool restart);
   void SendEnd();
+  uint64_t advance_serial_ = 0;  // advance steps taken, to tell whether an action moved the player
 };
