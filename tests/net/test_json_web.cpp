@@ -384,14 +384,23 @@ TEST_F(JsonWeb, ThePerRequestSocketSignsInByItsAuthAndClosesOnAMatch) {
   loop_.StepFrames(5, 0.02);
   EXPECT_EQ(rec_->Count("Error"), 0u);
 
-  // A refused sign-in is an error while requesting.
-  A::accessToken = "not-a-token";
+  // A refused sign-in is an error while requesting: a bad token, or a user id that is not the
+  // token's user (the token itself in its place).
+  const std::string token = A::accessToken;
+  const std::pair<std::string, std::string> refused[] = {{"not-a-token", "user-0001"}, {token, token}};
   QV_LogCapture quiet;
-  m->Start_Req_Match(r, "Wait", "Ok", "Error");
-  ASSERT_TRUE(StepUntil(loop_, [this] { return rec_->Count("Error") > 0; }));
-  EXPECT_EQ(rec_->Count("Error"), 1u);
-  m->Close_Socket();
+  for (const auto& [tok, id] : refused) {
+    rec_->calls.clear();
+    A::accessToken = tok;
+    A::user_inf_login.id = id;
+    m->Start_Req_Match(r, "Wait", "Ok", "Error");
+    ASSERT_TRUE(StepUntil(loop_, [this] { return !rec_->calls.empty(); }));
+    EXPECT_EQ(rec_->Count("Error"), 1u) << id;
+    EXPECT_EQ(rec_->Count("Ok"), 0u) << id;
+    m->Close_Socket();
+  }
   A::accessToken.clear();
+  A::user_inf_login.id.clear();
 }
 
 TEST(RequestMatchText, TheRoomStatePicksTheCallback) {

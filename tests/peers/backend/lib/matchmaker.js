@@ -2,8 +2,9 @@
 // The matchmaker: a Socket.IO server (WebSocket transport only) on the backend's HTTP server.
 //
 // A socket signs in with the web login's access token in its handshake auth object,
-// {"jwt": "<accessToken>"}; a connection without a live token is refused ("Unauthorized"). The
-// address never carries the token, and none is logged.
+// {"jwt": "<accessToken>"}; a connection without a live token is refused ("Unauthorized"), and
+// so is one whose auth also names a "userId" other than the token's user. The address never
+// carries the token, and none is logged.
 //
 // Events (all in the main namespace):
 //   in  "match" {"gameMode": 0|1|2}  0 single: answered at once; 1 versus, 2 co-op: the first
@@ -48,7 +49,8 @@ function createMatchmaker(backend, { relay, log }) {
     const token = auth && typeof auth.jwt === 'string' ? auth.jwt : null;
     const userId = backend.userOfAccessToken(token);
     const account = userId === null ? null : backend.store.byUserId(userId);
-    if (!account) {
+    const claimed = auth && auth.userId !== undefined ? auth.userId : userId;
+    if (!account || claimed !== userId) {
       const err = new Error('Unauthorized');
       err.data = { statusCode: 401 };
       say('match: connection refused');
