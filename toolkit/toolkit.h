@@ -13,7 +13,8 @@
 // the lerp key blender, shared random groups, the fixed-step timeline record and timers, the
 // flip-book, damping and following, value lerps and the network-smoothed transform, shader
 // values and colour effects, activation and timing components and random instancing; the
-// shake, drag rotation and character mover; the look-at and the head look.
+// shake, drag rotation and character mover; the look-at and the head look; timed materials,
+// UV scroll, private materials and generated geometry.
 #include "toolkit/Animation_seq.h"
 #include "toolkit/QVGoPoolObj.h"
 #include "toolkit/QV_Activation.h"
@@ -44,5 +45,6 @@
 #include "toolkit/QV_ShaderValue.h"
 #include "toolkit/QV_Shake.h"
 #include "toolkit/QV_Singleton_Mono.h"
+#include "toolkit/QV_TimeMaterial.h"
 #include "toolkit/QV_TransUpdate.h"
 #include "toolkit/QV_Widget.h"
