@@ -14,7 +14,8 @@
 // flip-book, damping and following, value lerps and the network-smoothed transform, shader
 // values and colour effects, activation and timing components and random instancing; the
 // shake, drag rotation and character mover; the look-at and the head look; timed materials,
-// UV scroll, private materials and generated geometry.
+// UV scroll, private materials and generated geometry; the small widget components (value
+// tweens, toggle arrow, world follower, stick).
 #include "toolkit/Animation_seq.h"
 #include "toolkit/QVGoPoolObj.h"
 #include "toolkit/QV_Activation.h"
@@ -48,3 +49,4 @@
 #include "toolkit/QV_TimeMaterial.h"
 #include "toolkit/QV_TransUpdate.h"
 #include "toolkit/QV_Widget.h"
+#include "toolkit/QV_Widget_Small.h"
