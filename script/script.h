@@ -3,10 +3,12 @@
 // members (broadcasts by tag number with argument dictionaries that the members answer into),
 // the step sequencer driven by its owner's frame callbacks on scaled frame time, and the step
 // mode component that plays a list of modes with their event lists, step objects and end times,
-// and the actors' base (named values, tag manager, property registry) with its AI node trees;
+// the cubic move and jump step objects, and the actors' base (named values, tag manager,
+// property registry) with its AI node trees;
 // the trigger runtime: tag registries, action players and their actions, trigger players with
 // layers, modes and units, named player values and argument values, and its plain form.
 #include "script/QV_AINode.h"
+#include "script/QV_CubicStepObj.h"
 #include "script/QV_AIPlayer.h"
 #include "script/QV_PropReg.h"
 #include "script/QV_StepMode.h"
