@@ -1,11 +1,12 @@
 // The battle host program on the local backend: it reports itself, the matchmaker gives it a
 // versus game, the two participants' clients log in with their access tokens, the host learns
 // the game from the backend, plays it to its end and posts its result, which the players' records
-// then count.
+// then count. A game on a map the host's map table lacks is refused.
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/SF_Marbix_Roster.h"
 #include "local_backend.h"
 #include "net/QV_SocketIO.h"
 #include "proc.h"
@@ -96,34 +98,52 @@ TEST(HostOnLocalBackend, AMatchmadeGameIsPlayedOnTheHostAndItsResultCounts) {
   ASSERT_FALSE(tester.empty());
   ASSERT_FALSE(rival.empty());
   const json me_before = Me(backend.Base(), tester), rival_before = Me(backend.Base(), rival);
-  std::vector<std::unique_ptr<Player>> players;
-  for (const std::string& t : {tester, rival}) {
-    players.push_back(std::make_unique<Player>(backend.Base(), t));
-    players.back()->sock.Emit("match", json{{"gameMode", 1}});
+  const std::vector<int32_t> maps = SF_Marbix_Roster::MapIDs();
+  ASSERT_FALSE(maps.empty());
+  auto client = [&](const std::string& token, const json& me, const std::string& game,
+                    std::vector<std::string> extra = {}) {
+    const std::string user = me["id"];
+    std::vector<std::string> args{MARBIX_CLIENT, "--connect", "127.0.0.1:" + port, "--game", game, "--user", user,
+                                  "--time-scale", scale, "--max-seconds", "600", "--quiet"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return std::make_unique<nt::Proc>(args, dir / (user + ".out"), std::vector<std::string>{"MARBIX_TICKET=" + token});
+  };
+  // The matchmaker draws its map from more maps than the table has: a game on a map the table
+  // lacks is refused by the host before anything is made, and the players are matched again.
+  std::string game;
+  for (int attempt = 0; attempt < 30 && game.empty(); ++attempt) {
+    std::vector<std::unique_ptr<Player>> players;
+    for (const std::string& t : {tester, rival}) {
+      players.push_back(std::make_unique<Player>(backend.Base(), t));
+      players.back()->sock.Emit("match", json{{"gameMode", 1}});
+    }
+    json match;
+    for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end && match.is_null();) {
+      for (auto& p : players) p->sock.Poll();
+      for (const json& r : players[0]->replies)
+        if (r.value("roomState", 0) == 2) match = r;
+      std::this_thread::sleep_for(2ms);
+    }
+    ASSERT_FALSE(match.is_null()) << backend.Log();
+    EXPECT_EQ(match.value("relayServerAddr", ""), "127.0.0.1:" + port);
+    const std::string id = match.value("GamePlayGuid", "");
+    ASSERT_FALSE(id.empty()) << match;
+    if (std::find(maps.begin(), maps.end(), match.value("map", 0)) != maps.end()) {
+      game = id;
+      break;
+    }
+    auto refused = client(tester, me_before, id);
+    EXPECT_EQ(refused->Wait(30s), 3) << refused->Err();
+    EXPECT_NE(refused->Err().find("login refused: unknown game"), std::string::npos) << refused->Err();
+    EXPECT_TRUE(host.WaitForErr("map_id: no map " + std::to_string(match.value("map", 0)) + " in the map table", 5s));
   }
-  json match;
-  for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end && match.is_null();) {
-    for (auto& p : players) p->sock.Poll();
-    for (const json& r : players[0]->replies)
-      if (r.value("roomState", 0) == 2) match = r;
-    std::this_thread::sleep_for(2ms);
-  }
-  ASSERT_FALSE(match.is_null()) << backend.Log();
-  EXPECT_EQ(match.value("relayServerAddr", ""), "127.0.0.1:" + port);
-  const std::string game = match.value("GamePlayGuid", "");
-  ASSERT_FALSE(game.empty()) << match;
+  ASSERT_FALSE(game.empty());
 
   // The rival gives up: the tester wins.
   std::ofstream(dir / "giveup.script") << "150 giveup\n";
   std::vector<std::unique_ptr<nt::Proc>> clients;
-  for (const auto& [token, me] : {std::pair{tester, me_before}, std::pair{rival, rival_before}}) {
-    const std::string user = me["id"];
-    std::vector<std::string> args{MARBIX_CLIENT, "--connect", "127.0.0.1:" + port, "--game", game, "--user", user,
-                                  "--time-scale", scale, "--max-seconds", "600", "--quiet"};
-    if (token == rival) args.insert(args.end(), {"--script", (dir / "giveup.script").string()});
-    clients.push_back(std::make_unique<nt::Proc>(args, dir / (user + ".out"),
-                                                 std::vector<std::string>{"MARBIX_TICKET=" + token}));
-  }
+  clients.push_back(client(tester, me_before, game));
+  clients.push_back(client(rival, rival_before, game, {"--script", (dir / "giveup.script").string()}));
   for (auto& c : clients) ASSERT_EQ(c->Wait(120s), 0) << c->Err() << "\n" << host.Err();
   EXPECT_EQ(host.WaitFor("game " + game + " result", 20s), " posted") << host.Err();
   host.Signal(SIGTERM);
