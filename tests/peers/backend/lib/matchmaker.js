@@ -29,7 +29,9 @@ const ROOM_WAITING = 1;
 const ROOM_FULL = 2;
 const MODES = { SINGLE: 0, VERSUS: 1, COOP: 2 };
 const PLAYERS_PER_ROOM = 2;
-const MAPS = 3; // maps are numbered 1..MAPS
+// Maps are numbered 1..MAPS, as the map table of the app package (GameTables/CSV_RES_MAP_INF_PAGE)
+// has them: a host refuses a game on a map it does not know.
+const MAPS = 2;
 
 function createMatchmaker(backend, { relay, log }) {
   const say = log || ((line) => process.stderr.write(line + '\n'));
