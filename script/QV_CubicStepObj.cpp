@@ -83,6 +83,9 @@ bool JumpCublic_StepObj::AddJump() {
 }
 
 void JumpCublic_StepObj::OnEndCubic() {
+  // The spline reports every segment's end; a hop is over when no point is left queued.
+  const QV_CubicSpline_Mono* sp = cubicSpline.Get();
+  if (sp && !sp->pos_next.empty()) return;
   if (!AddJump()) NextStep();
 }
 
@@ -101,6 +104,8 @@ void MoveCubic_StepObj::OnStart_Mode() {
 }
 
 void MoveCubic_StepObj::OnEndCubic() {
+  const QV_CubicSpline_Mono* sp_now = cubicSpline.Get();
+  if (sp_now && !sp_now->pos_next.empty()) return;
   if (random_pos.use) {
     if (QV_CubicSpline_Mono* sp = cubicSpline.Get()) sp->AddPos(random_pos.GetPos());
     return;

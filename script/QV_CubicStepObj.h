@@ -51,6 +51,7 @@ class JumpCublic_StepObj : public QV_CubicStepObj_Base {
   void OnStart_Mode() override;
   // The raised middle point and the next landing point; false past the last one.
   bool AddJump();
+  // At the spline's last point: the next hop, or the next mode after the last one.
   void OnEndCubic();
 };
 
@@ -60,5 +61,6 @@ class MoveCubic_StepObj : public QV_CubicStepObj_Base {
   QV_CLONE(MoveCubic_StepObj)
 
   void OnStart_Mode() override;
+  // At the spline's last point: a new target while wandering, else the next mode.
   void OnEndCubic();
 };
