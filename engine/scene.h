@@ -2,8 +2,8 @@
 // The engine's scene layer: math, objects and components with checked handles, transforms, the
 // scene and its templates, the main loop with its clock, timed routines and injected input,
 // the screen and cameras, layers, colliders, rays and trigger contacts,
-// recording stand-ins for media, renderers and materials, shaders by name, render textures, tweens, UI widgets
-// and their lists, localised labels, the built-in UI and stored settings.
+// recording stand-ins for media, renderers and materials, shaders by name, render textures,
+// tweens, UI widgets and their lists, localised labels, the built-in UI and stored settings.
 #include "engine/QV_Camera.h"
 #include "engine/QV_Component.h"
 #include "engine/QV_GameObject.h"

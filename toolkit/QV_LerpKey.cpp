@@ -61,27 +61,21 @@ void _QV_LERP_KEY_LAYER::AddKey(QV_LerpKeyObj* key, float blend, bool resume, QV
   s->OnAdd_PreKey(key, blend, type);
   _QV_LERP_KEY nk;
   nk.Set(key, blend);
-  _QV_LERP_KEY* placed = nullptr;
+  if (mono && !func.empty()) nk.recvFunc.SetMono(mono, func);
   if (default_Key.IsSet()) {
     if (default_Key.keyobj.Get() == key) return;
     for (const _QV_LERP_KEY& q : lt_Q_key)
       if (q.keyobj.Get() == key) return;
     lt_Q_key.push_back(nk);
-    const _QV_LERP_KEY& before = lt_Q_key.size() == 1 ? default_Key : lt_Q_key[lt_Q_key.size() - 2];
-    s->OnAddKey(type, before, lt_Q_key.back());
+    const _QV_LERP_KEY before = lt_Q_key.size() == 1 ? default_Key : lt_Q_key[lt_Q_key.size() - 2];
     recent_default_key = default_Key;
-    placed = &lt_Q_key.back();
+    s->OnAddKey(type, before, nk);
   } else {
     default_Key = nk;
-    placed = &default_Key;
   }
   key->plaing = true;
   key->SetEnabled(true);
   Priority_cur = key->Priority;
-  if (mono && !func.empty())
-    placed->recvFunc.SetMono(mono, func);
-  else
-    placed->recvFunc.Init();
   if (s->deubg) debug_lt_objkey.emplace_back(key);
 }
 
