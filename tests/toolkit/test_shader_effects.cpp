@@ -11,6 +11,7 @@
 #include "engine/QV_Shader.h"
 #include "toolkit/Animation_seq.h"
 #include "toolkit/QV_ShaderValue.h"
+#include "toolkit/QV_Widget_Small.h"
 
 namespace {
 
@@ -113,7 +114,9 @@ TEST_F(ShaderFx, ShaderAndMaterialSwaps) {
     QV_LogCapture log;
     QV_ShaderChange::ChangeShader(c.go, c.shader);
     EXPECT_EQ(log.Count(QV_LogLevel::Error), c.line ? 1u : 0u);
-    if (c.line) EXPECT_TRUE(log.Contains(QV_LogLevel::Error, c.line));
+    if (c.line) {
+      EXPECT_TRUE(log.Contains(QV_LogLevel::Error, c.line));
+    }
     EXPECT_EQ(rd->sharedMaterial()->shader, c.after);
   }
   QV_LogCapture log;
@@ -160,10 +163,10 @@ TEST_F(ShaderFx, ShaderValuesArePushedFromTheirTweens) {
   QV_Material* a = Mat("a");
   QV_Material* b = Mat("b");
   QV_GameObject* o = loop_.Scene().CreateObject("sv");
-  auto* tw = o->AddComponent<QV_TweenValue>();
-  tw->from = 0;
-  tw->to = 8;
-  tw->SetFactor(0.25f);
+  // Held still: the values are set by hand.
+  auto* tw = o->AddComponent<QV_Widget_TweenFloat>();
+  tw->SetEnabled(false);
+  tw->value = 2;
   auto* sv = o->AddComponent<QV_ShaderValue>();
   sv->widget_Tweener_float = tw;
   sv->sVals.push_back({{a, b}, "_Cut", true, 0, true, {}});
@@ -173,6 +176,16 @@ TEST_F(ShaderFx, ShaderValuesArePushedFromTheirTweens) {
   EXPECT_FLOAT_EQ(b->GetFloat("_Cut"), 2);
   EXPECT_FALSE(a->HasVector("_Cut"));  // a float entry writes no vector
   EXPECT_EQ(a->GetVector("_Wave"), QV_Vec4(1, 2, 3, 4));
+  // Pushed every frame from the vector tween too.
+  auto* tv = o->AddComponent<QV_Widget_TweenVec4>();
+  tv->SetEnabled(false);
+  tv->value = {5, 6, 7, 8};
+  sv->widget_Tweener_vec4 = tv;
+  sv->use_Update = true;
+  tw->value = 3;
+  loop_.Step(0.02);
+  EXPECT_FLOAT_EQ(b->GetFloat("_Cut"), 3);
+  EXPECT_EQ(a->GetVector("_Wave"), QV_Vec4(5, 6, 7, 8));
 }
 
 }  // namespace
