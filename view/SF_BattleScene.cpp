@@ -94,6 +94,8 @@ Marbix_Link_SFObj_Mono* Build_BattleScene(QV_Scene& scene, const SF_BattleScene_
   popups->AddComponent<QV_PopupSys>();
   QV_GameObject* err = scene.CreateObject("PanelPopup_Error", popups);
   err->AddComponent<QV_PopupObj>();
+  // The message of a failed web request (the result screen's user record) goes here.
+  scene.CreateObject("Label", err)->AddComponent<QV_Widget_Label>();
   err->SetActive(false);
 
   QV_GameObject* root = scene.CreateObject("Marbix_Link_SFObj_Mono");

@@ -1,10 +1,11 @@
 #pragma once
 // The battle scene built by code: the global view pool with the templates of the pooled views,
-// the sound manager, the popup system with the error popup, and the bridge with every scene view:
-// the logic frame's, the global object's, the stage master's (with its waiting mark), the wave
-// machine's, and for each of the two player sides the stage ground, the player panel (five deck
-// slots, one mark per life, the cost), the 16-seat board, the boss intro (with its panel) and the
-// path.
+// the sound manager, the popup system with the error popup (its message in "Label"), and the
+// bridge with every scene view: the logic frame's, the global object's, the stage master's (with
+// its waiting mark and the hidden result panel "Panel_PlayResult_SF"), the wave machine's, the
+// field "Panel_Field_SF" with its four maps, and for each of the two player sides the stage
+// ground, the player panel (five deck slots, one mark per life, the cost), the 16-seat board, the
+// boss intro (with its panel) and the path.
 #include <string>
 
 class Marbix_Link_SFObj_Mono;

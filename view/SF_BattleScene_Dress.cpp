@@ -11,10 +11,13 @@
 #include "engine/QV_Widgets.h"
 #include "toolkit/QVGoPoolObj.h"
 #include "toolkit/QV_ResPoolSys.h"
+#include "net/PanelPopup_Config.h"
+#include "ui/PanelPopup_Lobby_Dress.h"
 #include "ui/UIItemInf_Dress.h"
 #include "view/DamageAni.h"
 #include "view/Marbix_Link_SFObj_Mono.h"
 #include "view/Marbix_Skill_Recv.h"
+#include "view/Panel_PlayResult_SF.h"
 #include "view/QVGoPoolName.h"
 #include "view/SF_BattleScene.h"
 
@@ -48,6 +51,54 @@ void DressEnemy(QV_Scene& scene, QV_GameObject* t) {
   v->tw_create = tw;
   v->uiSprite = Dress_Widget<QV_Widget_Sprite>(scene, "Body", t);
   v->lb_state = Dress_Widget<QV_Widget_Label>(scene, "HP", t);
+}
+
+// The result panel, hidden until the battle's end: the deck's five orb pictures, the profile,
+// the count and reward labels (named after their fields), the check button and the hidden marks.
+QV_GameObject* DressPlayResult(QV_Scene& scene, QV_GameObject* parent) {
+  QV_GameObject* o = scene.CreateObject("Panel_PlayResult_SF", parent);
+  auto* p = o->AddComponent<Panel_PlayResult_SF>();
+  QV_GameObject* orbs = scene.CreateObject("Slot_Orbs", o);
+  for (int i = 0; i < 5; ++i) Dress_SpriteOrb(scene, orbs, "SpriteOrb_" + std::to_string(i));
+  p->go_slot_orbs = orbs;
+  p->uiUserProfileInf = Dress_UIUserProfileInf(scene, o);
+  UserResultView& v = p->resultView;
+  v.lb_waveCount = Dress_Widget<QV_Widget_Label>(scene, "lb_waveCount", o);
+  v.lb_killCount = Dress_Widget<QV_Widget_Label>(scene, "lb_killCount", o);
+  v.lb_totalDamage = Dress_Widget<QV_Widget_Label>(scene, "lb_totalDamage", o);
+  v.lb_totalCost = Dress_Widget<QV_Widget_Label>(scene, "lb_totalCost", o);
+  v.lb_summonCount = Dress_Widget<QV_Widget_Label>(scene, "lb_summonCount", o);
+  _USER_RESULT_VIEW& r = p->_user_result_view;
+  QV_GameObject* rewards = scene.CreateObject("Rewards", o);
+  r.lb_reward_tqp_DAMAGE = Dress_Widget<QV_Widget_Label>(scene, "lb_reward_tqp_DAMAGE", rewards);
+  r.lb_reward_tqp_KILL_ENEMY_COUNT = Dress_Widget<QV_Widget_Label>(scene, "lb_reward_tqp_KILL_ENEMY_COUNT", rewards);
+  r.lb_reward_tqp_WAVE_COUNT = Dress_Widget<QV_Widget_Label>(scene, "lb_reward_tqp_WAVE_COUNT", rewards);
+  r.lb_reward_qelt_DAMAGE = Dress_Widget<QV_Widget_Label>(scene, "lb_reward_qelt_DAMAGE", rewards);
+  r.lb_reward_qelt_KILL_ENEMY_COUNT = Dress_Widget<QV_Widget_Label>(scene, "lb_reward_qelt_KILL_ENEMY_COUNT", rewards);
+  r.lb_reward_qelt_WAVE_COUNT = Dress_Widget<QV_Widget_Label>(scene, "lb_reward_qelt_WAVE_COUNT", rewards);
+  r.lb_total_tqp = Dress_Widget<QV_Widget_Label>(scene, "lb_total_tqp", rewards);
+  r.lb_total_qelt = Dress_Widget<QV_Widget_Label>(scene, "lb_total_qelt", rewards);
+  QV_GameObject* mmr = Hidden(scene, "go_mmr", rewards);
+  r.go_mmr = mmr;
+  r.lb_mmr = Dress_Widget<QV_Widget_Label>(scene, "lb_mmr", mmr);
+  p->bt_check = Dress_Button(scene, "BT_Check", o, p, "OnClick_Check");
+  QV_GameObject* marks = Hidden(scene, "Group_WinLose", o);
+  p->go_Group_WinLose = marks;
+  p->go_Win = Hidden(scene, "Win", marks);
+  p->go_Lose = Hidden(scene, "Lose", marks);
+  p->go_Draw = Hidden(scene, "Draw", marks);
+  o->SetActive(false);
+  return o;
+}
+
+// The field with its four maps; it shows the match's map when it starts.
+void DressField(QV_Scene& scene, QV_GameObject* parent) {
+  auto* f = scene.CreateObject("Panel_Field_SF", parent)->AddComponent<Panel_Field_SF>();
+  QV_GameObject* o = f->GetGameObject();
+  f->greenMap = Hidden(scene, "GreenMap", o);
+  f->fireMap = Hidden(scene, "FireMap", o);
+  f->iceMap = Hidden(scene, "IceMap", o);
+  f->desertMap = Hidden(scene, "DesertMap", o);
 }
 
 }  // namespace
@@ -121,7 +172,10 @@ void Dress_BattleScene(QV_Scene& scene, Marbix_Link_SFObj_Mono& bridge) {
     st->go_Popup_GiveUp = pop;
     Dress_Button(scene, "Btn_OK", pop, st, "OnClick_GiveUp_OK");
     Dress_Button(scene, "Btn_Cancel", pop, st, "OnClick_GiveUp_Cancel");
+    st->panel_PlayResult_SF = DressPlayResult(scene, o);
+    Install_UserProfile_Link();
   }
+  DressField(scene, bridge.GetGameObject());
 
   if (SF_WaveInfo_EngineView* w = bridge.view_waveInfo.Get()) {
     QV_GameObject* o = w->GetGameObject();

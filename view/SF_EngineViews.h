@@ -30,6 +30,7 @@
 class CSV_orb_upgrade;
 class Item_have_orb_tbl;
 class Marbix_Link_SFObj_Mono;
+class Panel_PlayResult_SF;
 class QV_SF_UserIOBaseData;
 class SF_Ani_BossIntro_Engine;
 class SF_Area_SlotSet_Engine;
@@ -64,7 +65,9 @@ class SF_Global_MD_EngineView : public QV_SF_BaseEngineView {
  public:
   static QV_Handle<SF_Global_MD_EngineView> g;
   SF_Global_MD_Engine* par = nullptr;
-  std::vector<QV_Handle<Unit_Enemy>> lt_prf_Unit_Enemy;
+  // The older battle's enemy templates (their Unit_Enemy components, which live in the
+  // single-play folder above this one), looked up by object name only.
+  std::vector<QV_Handle<QV_Component>> lt_prf_Unit_Enemy;
   QV_Handle<QV_Transform> tr_Par_Enemy;
   QV_Handle<QV_Transform> tr_Par_EffObj;
   QV_Handle<QV_GameObject> prf_DamageObj;
@@ -77,7 +80,7 @@ class SF_Global_MD_EngineView : public QV_SF_BaseEngineView {
   static QV_GameObject* Inst_Eff(QV_GameObject* tmpl, QV_Transform* at);
   // A pooled damage number over the enemy's view; none for an enemy no longer alive.
   static void Inst_DamageObj(int damage, SF_Unit_Enemy* enemy);
-  static Unit_Enemy* Find_TemplateEnemy(const std::string& name);
+  static QV_Component* Find_TemplateEnemy(const std::string& name);
   static QV_Transform* Get_ParEnemy();
 };
 
@@ -123,9 +126,11 @@ class SF_MD_InGameStage_EngineView : public QV_SF_BaseEngineView {
   const nlohmann::json& GetUserResult() const { return jClass; }
   const std::string& GetWinId() const { return winId; }
   std::vector<int> GetUserResultInfo() const { return {playTime, waveCount}; }
-  void PreOpen_Result() { ++count_PreOpen; }
+  // Both reach the result panel (panel_PlayResult_SF). The end is handed on once the ticks
+  // already received are played, so the battle's last moves are not cut off.
+  void PreOpen_Result();
   void OnLastFrame_Recv() { PreOpen_Result(); }
-  void OnEndTickPlay_RecvResult() { ++count_RecvResult; }
+  void OnEndTickPlay_RecvResult();
   void OnPopup_GiveUp();
   void OnClick_GiveUp_OK();
   void OnClick_GiveUp_Cancel();
@@ -137,7 +142,9 @@ class SF_MD_InGameStage_EngineView : public QV_SF_BaseEngineView {
 
  private:
   static void Play_Eff(const QV_AudioClip& clip);
+  Panel_PlayResult_SF* ResultPanel(bool needed) const;
   bool recv_OnEndTickPlay_RecvResult = false;
+  bool result_pending_ = false;  // the end arrived, the result panel has not been opened
 };
 
 class SF_WaveInfo_EngineView : public QV_SF_BaseEngineView {

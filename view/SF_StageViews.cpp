@@ -13,6 +13,7 @@
 #include "toolkit/QV_Widget.h"
 #include "view/DamageAni.h"
 #include "view/Marbix_Link_SFObj_Mono.h"
+#include "view/Panel_PlayResult_SF.h"
 #include "view/QVPool.h"
 #include "view/SF_EngineLogic.h"
 
@@ -85,6 +86,28 @@ void SF_MD_InGameStage_EngineView::Update() {
   const int last = inst->qv_SF_TickRecvMng ? inst->qv_SF_TickRecvMng->GetCurLastTick() : -1;
   SetText(ui_tick_state, std::to_string(inst->Tick) + "\n" + std::to_string(last));
   if (inst->qv_SFWU_PingCheck_Client) SetText(ui_ping_test, std::to_string(inst->qv_SFWU_PingCheck_Client->cur_ping));
+  // Outside any tick: the panel clears the battle.
+  if (!result_pending_ || (inst->tickPlay && !QV_SFW_Global::LOCAL_TEST)) return;
+  result_pending_ = false;
+  if (Panel_PlayResult_SF* p = ResultPanel(true)) p->OnEndTickPlay_RecvResult();
+}
+
+Panel_PlayResult_SF* SF_MD_InGameStage_EngineView::ResultPanel(bool needed) const {
+  QV_GameObject* o = panel_PlayResult_SF.Get();
+  Panel_PlayResult_SF* p = o ? o->GetComponent<Panel_PlayResult_SF>() : nullptr;
+  if (!p && needed) QV_Log::Error("SF_MD_InGameStage_EngineView : no result panel to show the result");
+  return p;
+}
+
+void SF_MD_InGameStage_EngineView::PreOpen_Result() {
+  ++count_PreOpen;
+  if (Panel_PlayResult_SF* p = ResultPanel(false)) p->PreOpen();
+}
+
+void SF_MD_InGameStage_EngineView::OnEndTickPlay_RecvResult() {
+  ++count_RecvResult;
+  recv_OnEndTickPlay_RecvResult = true;
+  result_pending_ = true;
 }
 
 // --- wave machine ---
@@ -182,10 +205,10 @@ void SF_Global_MD_EngineView::Inst_DamageObj(int damage, SF_Unit_Enemy* enemy) {
   QV_Widget::Play_Tween_Child(o, true, true);
 }
 
-Unit_Enemy* SF_Global_MD_EngineView::Find_TemplateEnemy(const std::string& name) {
+QV_Component* SF_Global_MD_EngineView::Find_TemplateEnemy(const std::string& name) {
   if (SF_Global_MD_EngineView* v = g.Get())
-    for (const QV_Handle<Unit_Enemy>& h : v->lt_prf_Unit_Enemy)
-      if (Unit_Enemy* u = h.Get(); u && u->GetGameObject()->name == name) return u;
+    for (const QV_Handle<QV_Component>& h : v->lt_prf_Unit_Enemy)
+      if (QV_Component* u = h.Get(); u && u->GetGameObject()->name == name) return u;
   QV_Log::Info("Caution!!!! Find_TemplateEnemy : " + name);
   return nullptr;
 }
