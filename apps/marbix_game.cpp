@@ -2,21 +2,29 @@
 // checks the version, and (with --auto) signs in with the configured account as a player would:
 // it clicks the start button, types the e-mail and the password into the login popup and clicks
 // its login button. In the lobby it picks the configured game mode and presses start, which checks
-// the deck and asks the matchmaker for a match. It prints one line per scene it enters ("scene
+// the deck and asks the matchmaker for a match. The match reply loads the battle scene, whose
+// bridge logs in to the battle host at the reply's relay address with the user id, the access
+// token and the game id; with --auto the automatic player plays the own side. When the result
+// screen shows, it prints "result: <win|lose|draw> waves W cost C damage D kills K summons S" as
+// the screen shows them (W the wave reached, counted from 1; outside versus, where the screen shows
+// no mark, the outcome by the end record's winner), clicks the check button (which reloads the user record) and, back in the
+// lobby, prints "back in the lobby" and exits 0. It prints one line per scene it enters ("scene
 // NAME") and per popup it shows ("popup NAME", with the message of a message box or the error
 // popup).
 //
-//   marbix_game [--auto] [--settings FILE] [--max-seconds S] [--verbose]
+//   marbix_game [--auto] [--settings FILE] [--time-scale X] [--max-seconds S] [--verbose]
 //
-// The battle scene is not wired in yet: reaching it prints "the battle scene is reached" and exits
-// 0. An error popup, a quit of the app or the time limit ends the program with "failed: ..." and
-// exit code 1; bad arguments or settings with exit code 2.
+// Game time, battle ticks included, runs --time-scale times faster than real time: the battle host
+// must run at the same scale. An error popup, a quit of the app or the time limit ends the program with
+// "failed: ..." and exit code 1; bad arguments or settings with exit code 2.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -25,11 +33,15 @@
 #include <vector>
 
 #include "apps/QV_AppOptions.h"
+#include "battle/QV_SFW_Inst_Marbix.h"
+#include "battle/SF_AutoPlayer.h"
+#include "battle/SF_MarbixLogicFrame.h"
 #include "data/QV_Language.h"
 #include "engine/QV_GameObject.h"
 #include "engine/QV_Log.h"
 #include "engine/QV_MainLoop.h"
 #include "engine/QV_Resources.h"
+#include "engine/QV_ScaledClock.h"
 #include "engine/QV_Scene.h"
 #include "engine/QV_Transform.h"
 #include "engine/QV_Widgets.h"
@@ -38,13 +50,16 @@
 #include "net/PanelPopup_Match.h"
 #include "net/QV_Http.h"
 #include "singleplay/Relay_Client.h"
+#include "syncframe/QV_SF_TickMng.h"
 #include "toolkit/QV_Engine.h"
 #include "ui/QVDefaultMsgBox.h"
 #include "ui/QV_PopupSys.h"
 #include "view/Marbix_Link_SFObj_Mono.h"
 #include "view/Panel_Lobby.h"
+#include "view/Panel_PlayResult_SF.h"
 #include "view/Panel_Title.h"
 #include "view/Panel_Title_Scene.h"
+#include "view/SF_BattleScene.h"
 
 namespace {
 
@@ -52,10 +67,11 @@ using namespace std::chrono_literals;
 
 QV_AppOptions Options() {
   return QV_AppOptions("marbix_game", "[--auto] [options]",
-                       {{"--auto", "", "off", "sign in with the configured account and go on by itself"},
+                       {{"--auto", "", "off", "sign in, play a battle with the automatic player and go back to the lobby"},
                         {"--settings", "FILE", "none", "a JSON settings file (keys below)"},
-                        {"--max-seconds", "S", "60 with --auto, else none",
-                         "real seconds to reach the battle scene, then it fails; 0 never"},
+                        {"--time-scale", "X", "1", "game time per real time, above 0, at most 1000 (the battle host's)"},
+                        {"--max-seconds", "S", "1800 with --auto, else none",
+                         "real seconds to be back in the lobby after a battle, then it fails; 0 never"},
                         {"--verbose", "", "off", "log the engine's info lines too"}});
 }
 
@@ -224,6 +240,51 @@ class AutoPlayer {
   int lobby_frames_ = 0;
 };
 
+// In the battle scene: plays the own side with the automatic player, one look per new tick, and
+// once the result screen shows prints its line and clicks its check button.
+class BattleAuto {
+ public:
+  // True once the result screen was reported and its check button clicked.
+  bool Done() const { return done_; }
+
+  void Frame(bool automatic) {
+    Marbix_Link_SFObj_Mono* bridge = Marbix_Link_SFObj_Mono::g.Get();
+    SF_MD_InGameStage_EngineView* stage = bridge ? bridge->view_MD_InGameStage.Get() : nullptr;
+    QV_GameObject* panel_go = stage ? stage->panel_PlayResult_SF.Get() : nullptr;
+    Panel_PlayResult_SF* panel = panel_go ? panel_go->GetComponent<Panel_PlayResult_SF>() : nullptr;
+    if (!done_ && panel && panel_go->IsActiveInHierarchy()) {
+      Report(*panel);
+      done_ = true;
+      QV_Widget_Button* bt = panel->bt_check.Get();
+      if (automatic && bt) bt->Click();
+      return;
+    }
+    QV_SFW_Inst_Marbix* inst = bridge ? bridge->Inst_Marbix() : nullptr;
+    if (!automatic || !inst || !inst->tickPlay || !inst->logic || inst->Tick == last_tick_) return;
+    last_tick_ = inst->Tick;
+    player_.Play(inst->logic->Find_Player_Self(true), inst->Tick,
+                 [inst](std::unique_ptr<QV_SF_UserIOBaseData> in) { inst->qv_SF_UserIO->Send_InputData(std::move(in)); });
+  }
+
+ private:
+  static void Report(const Panel_PlayResult_SF& p) {
+    auto text = [](const QV_Handle<QV_Widget_Label>& h) { return h ? h->text : std::string("-"); };
+    auto shown = [](const QV_Handle<QV_GameObject>& h) { return h && h->IsActiveInHierarchy(); };
+    // The mark shown in versus; in the other modes the end record's winner.
+    std::string outcome = p.Outcome();
+    if (shown(p.go_Group_WinLose)) outcome = shown(p.go_Win) ? "win" : shown(p.go_Lose) ? "lose" : "draw";
+    const UserResultView& v = p.resultView;
+    std::printf("result: %s waves %s cost %s damage %s kills %s summons %s\n", outcome.c_str(),
+                text(v.lb_waveCount).c_str(), text(v.lb_totalCost).c_str(), text(v.lb_totalDamage).c_str(),
+                text(v.lb_killCount).c_str(), text(v.lb_summonCount).c_str());
+    std::fflush(stdout);
+  }
+
+  SF_AutoPlayer player_;
+  int32_t last_tick_ = -1;
+  bool done_ = false;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -235,8 +296,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   const bool automatic = opts.Has("--auto");
-  long max_seconds = automatic ? 60 : 0;
-  if (!opts.Integer("--max-seconds", 0, 86400, "not whole seconds", max_seconds)) return opts.Refuse();
+  long max_seconds = automatic ? 1800 : 0;
+  double time_scale = 1.0;
+  if (!opts.Integer("--max-seconds", 0, 86400, "not whole seconds", max_seconds) ||
+      !opts.Scale("--time-scale", 1000, time_scale))
+    return opts.Refuse();
   std::map<std::string, std::string> settings;
   std::string error;
   if (!ReadSettings(opts.Get("--settings"), settings, error)) {
@@ -281,14 +345,19 @@ int main(int argc, char** argv) {
   }
   Panel_Title::func_Check_NetMode = &Relay_Client::Check_NetMode;
 
+  // Game time, battle ticks included, runs on the scaled clock.
+  QV_ScaledClock clock(static_cast<int64_t>(time_scale * 1000.0 + 0.5));
+  QV_ScopedClock scoped(clock);
   QV_MainLoop loop;
   QV_Scene& scene = loop.Scene();
-  bool in_battle = false;
+  std::unique_ptr<BattleAuto> battle;
   scene.RegisterScene(TITLE_SCENE_NAME, [](QV_Scene& s) { Build_TitleScene(s); });
   scene.RegisterScene(LOBBY_SCENE_NAME, [](QV_Scene& s) { Build_LobbyScene(s); });
-  scene.RegisterScene(MATCH_BATTLE_SCENE_NAME, [&in_battle](QV_Scene& s) {
-    s.CreateObject("InGame_SF");
-    in_battle = true;
+  scene.RegisterScene(MATCH_BATTLE_SCENE_NAME, [&battle](QV_Scene& s) {
+    SF_BattleScene_Options opt;
+    opt.server_connect = true;
+    Build_BattleScene(s, opt);
+    battle = std::make_unique<BattleAuto>();
   });
   scene.LoadScene(TITLE_SCENE_NAME);
 
@@ -301,18 +370,20 @@ int main(int argc, char** argv) {
     return 1;
   };
   const auto start = std::chrono::steady_clock::now();
+  constexpr int64_t kFrameTicks = QV_Clock::TICKS_PER_SEC / 60;
+  int64_t last_frame = clock.Ticks();
   for (;;) {
     if (scene.ActiveSceneName() != shown_scene) {
       shown_scene = scene.ActiveSceneName();
       shown_popups.clear();
       std::printf("scene %s\n", shown_scene.c_str());
       std::fflush(stdout);
-    }
-    if (in_battle) {
-      std::printf("the battle scene is reached\n");
-      std::fflush(stdout);
-      PanelPopup_Login_SF_SockIO::Instance()->CloseSocket();
-      return 0;
+      if (battle && battle->Done() && shown_scene == LOBBY_SCENE_NAME) {
+        std::printf("back in the lobby\n");
+        std::fflush(stdout);
+        PanelPopup_Login_SF_SockIO::Instance()->CloseSocket();
+        return 0;
+      }
     }
     // Each popup once per opening: those that left the open stack may be shown again.
     std::set<const QV_PopupObj*> open;
@@ -333,10 +404,21 @@ int main(int argc, char** argv) {
       std::string why;
       if (player.Frame(scene, why)) return fail(why);
     }
+    if (battle && shown_scene == MATCH_BATTLE_SCENE_NAME) battle->Frame(automatic);
     if (loop.IsQuitting()) return fail("the app quit in scene " + shown_scene);
     if (max_seconds > 0 && std::chrono::steady_clock::now() - start > std::chrono::seconds(max_seconds))
-      return fail("no battle scene within " + std::to_string(max_seconds) + " s (scene " + shown_scene + ")");
-    loop.Step(1.0 / 60);
-    std::this_thread::sleep_for(1ms);
+      return fail("not back in the lobby after a battle within " + std::to_string(max_seconds) + " s (scene " +
+                  shown_scene + ")");
+    // A frame per 1/60 s of the clock at most; a long pause is made up in frames of 0.1 s, one
+    // longer than a second is dropped.
+    for (;;) {
+      const int64_t now = clock.Ticks();
+      if (now - last_frame > QV_Clock::TICKS_PER_SEC) last_frame = now - QV_Clock::TICKS_PER_SEC / 10;
+      if (now - last_frame >= kFrameTicks) break;
+      std::this_thread::sleep_for(1ms);
+    }
+    const int64_t step = std::min<int64_t>(clock.Ticks() - last_frame, QV_Clock::TICKS_PER_SEC / 10);
+    last_frame += step;
+    loop.Step(static_cast<double>(step) / QV_Clock::TICKS_PER_SEC);
   }
 }
