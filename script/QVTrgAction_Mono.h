@@ -192,6 +192,11 @@ class QVTrgAction_Default_Mono : public QVTrgAction_Mono {
   QV_CLONE(QVTrgAction_Default_Mono)
 };
 
+// The base of the action catalogue (flow, branching, waiting, object, value and media actions):
+// everything it offers is QVTrgAction_Mono's, described at the top of this file. A catalogue
+// action overrides OnAction (and the frame hooks it needs), reads its target through
+// GetExecuteObj or its own selector, the player values through GetPlayerSelf / GetPlayer, and
+// ends exactly once through EndAction or EndAction_Wait.
 class QVTrgAction_Base_Mono : public QVTrgAction_Mono {
  public:
   QV_CLONE(QVTrgAction_Base_Mono)
