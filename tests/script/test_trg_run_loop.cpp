@@ -7,6 +7,8 @@
 
 #include "engine/QV_Log.h"
 #include "engine/QV_MainLoop.h"
+#include "engine/QV_Physics.h"
+#include "engine/QV_Transform.h"
 #include "trg_builder.h"
 
 using namespace trg_test;
@@ -254,6 +256,71 @@ TEST(RunLoop, EventsReachShowingActionsOfRunningPlayers) {
   const auto hears = std::count_if(b.rec.begin(), b.rec.end(), [](const std::string& s) { return s.find(" hears go") != std::string::npos; });
   EXPECT_EQ(hears, 1) << ::testing::PrintToString(b.rec);
   EXPECT_NE(p1->play, p2->play);
+}
+
+}  // namespace
+
+namespace {
+
+// Counts its frame updates, also after its end while it stays showing.
+class Lingering : public RecAction {
+ public:
+  int ticks = 0;
+  QV_CLONE(Lingering)
+  void OnUpdate() override {
+    ++ticks;
+    RecAction::OnUpdate();
+  }
+};
+
+TEST(RunLoop, ActionsThatStayShowingKeepTheirFrames) {
+  QV_MainLoop loop;
+  TrgBuilder b(loop.Scene());
+  auto* p = b.ActPlayer("P");
+  auto* stay = b.Act<Lingering>(p, "Stay");
+  stay->noEnd_Hide_GameObj = true;
+  b.Act(p, "Wait", -1);
+  b.Finish();
+  p->Start_Action();
+  // Stay runs and ends on f1, Wait runs on f2 and waits; frames that run an action update none.
+  loop.StepFrames(4, kFrame);
+  EXPECT_TRUE(stay->IsPlayed_end());
+  EXPECT_TRUE(stay->GetGameObject()->IsActiveSelf());
+  EXPECT_EQ(stay->ticks, 2);
+  stay->Remove_noHideAct();
+  loop.StepFrames(2, kFrame);
+  EXPECT_EQ(stay->ticks, 2);
+  // The player's end hides it.
+  p->End_AllAction(true);
+  EXPECT_FALSE(stay->GetGameObject()->IsActiveSelf());
+}
+
+TEST(RunLoop, ContactStartsOnlyForTheNamedObject) {
+  QV_MainLoop loop;
+  TrgBuilder b(loop.Scene());
+  auto* p = b.ActPlayer("P");
+  p->coll_StartAction = "Hero";
+  p->GetGameObject()->AddComponent<QV_BoxCollider>()->isTrigger = true;
+  b.Act(p, "A", -1);
+  b.Finish();
+  p->GetGameObject()->SetActive(true);  // idle but showing, so it feels contacts
+  auto Visit = [&](const std::string& name) {
+    QV_GameObject* o = loop.Scene().CreateObject(name);
+    o->GetTransform()->SetPosition({50, 0, 0});
+    o->AddComponent<QV_BoxCollider>();
+    loop.Step(kFrame);
+    o->GetTransform()->SetPosition({0, 0, 0});
+    loop.Step(kFrame);
+  };
+  Visit("Stranger");
+  EXPECT_FALSE(p->play);
+  Visit("Hero");
+  EXPECT_TRUE(p->play);
+  p->noColl_Start = true;
+  p->End_AllAction(true);
+  p->GetGameObject()->SetActive(true);
+  Visit("Hero");
+  EXPECT_FALSE(p->play);
 }
 
 }  // namespace
