@@ -123,13 +123,23 @@ void QVTrgPlayer_Mono::AddAction_Self(QVTrgAction_Mono* act, bool noAdd) {
   act->self_Player = this;
   QV_Engine::SetEqTrans(act->GetTransform(), nullptr, GetTransform());
   if (!noAdd) list_act_Self.emplace_back(act);
-  if (QVTagObj_Mono* t = act->qvtagobj_mono.Get(); t && t->AddUser() > 0) Insert_TagObj(t, -1, "", true);
-  act->OnAdd();
+  // A registry with this player tells the action itself; it hears of its joining once.
+  bool told = false;
+  if (QVTagObj_Mono* t = act->qvtagobj_mono.Get(); t && t->AddUser() > 0 && Insert_TagObj(t, -1, "", true))
+    told = qvtagsys_mono && qvtagsys_mono->qvtrgplayer_mono.Get() == this;
+  if (!told) act->OnAdd();
 }
 
 void QVTrgPlayer_Mono::RemoveAction_Self(QVTrgAction_Mono* act, bool return_inst) {
   if (!act) return;
   std::erase_if(list_act_Self, [act](const QV_Handle<QVTrgAction_Mono>& h) { return h.Get() == act; });
+  // Out of the registry it joined, so that no set keeps an action that left (or went back to
+  // its pool).
+  if (QVTagObj_Mono* t = act->qvtagobj_mono.Get())
+    if (QVTagSys_Mono* sys = t->qVTagSys_Mono_Inserted.Get()) {
+      sys->Unfile(t);
+      t->qVTagSys_Mono_Inserted = nullptr;
+    }
   act->OnRemove();
   if (return_inst) ReturnToPool(act->GetGameObject());
 }

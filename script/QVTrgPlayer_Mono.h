@@ -110,7 +110,11 @@ class QVTrgPlayer_Mono : public QV_Component {
   void EventPlay(QV_Object* obj, const std::vector<std::string>& event_tag);
 
   // ---- Actions attached to the player and from elsewhere
+  // The action moves under the player's object (listed unless noAdd); with author tags it joins
+  // the player's registry. It hears OnAdd once either way.
   void AddAction_Self(QVTrgAction_Mono* act, bool noAdd);
+  // Off the list and out of the registry it joined, OnRemove; with return_inst its object goes
+  // back to its pool.
   void RemoveAction_Self(QVTrgAction_Mono* act, bool return_inst);
   void Add_ChildActionPlayer(QVTrgActionPlayer_Mono* actPlayer);
   void Remove_ChildActionPlayer(QVTrgActionPlayer_Mono* actPlayer);

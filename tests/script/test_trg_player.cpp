@@ -170,3 +170,71 @@ TEST(TrgPlayer, ModesThatEndAtOnceStopHandingOver) {
 }
 
 }  // namespace
+
+namespace {
+
+// Notes when it joins and leaves.
+class JoinAction : public RecAction {
+ public:
+  QV_CLONE(JoinAction)
+  void OnAdd() override { rec->push_back("add " + GetGameObject()->name); }
+  void OnRemove() override { rec->push_back("remove " + GetGameObject()->name); }
+};
+
+TEST(TrgPlayer, SelfActionsAttachedPlayersAndAnimation) {
+  QV_MainLoop loop;
+  TrgBuilder b(loop.Scene());
+  // A self action with author tags joins the player's registry under them.
+  QV_GameObject* o = loop.Scene().CreateObject("Self");
+  auto* self = o->AddComponent<JoinAction>();
+  self->rec = &b.rec;
+  self->AddTagComp();
+  self->qvtagobj_mono->lt_UserTag_int = {21};
+  self->qvtagobj_mono->Init_Editer();
+  b.player->AddAction_Self(self, false);
+  EXPECT_EQ(self->GetTransform()->Parent(), b.root->GetTransform());
+  EXPECT_EQ(self->GetPlayerSelf(), b.player);
+  ASSERT_NE(b.player->Find_TagInt({21}), nullptr);
+  EXPECT_EQ(b.player->Find_TagInt({21})->Count(), 1u);
+  EXPECT_EQ(b.rec, (Record{"add Self"}));  // joining the registry and the player is one joining
+  b.rec.clear();
+  b.player->RemoveAction_Self(self, false);
+  EXPECT_TRUE(b.player->list_act_Self.empty());
+  EXPECT_EQ(b.rec, (Record{"remove Self"}));
+  EXPECT_TRUE(b.player->Find_TagInt({21})->Empty());
+
+  // An action player attached from elsewhere hands its actions to this player.
+  b.rec.clear();
+  QV_GameObject* elsewhere = loop.Scene().CreateObject("Elsewhere");
+  auto* ap = elsewhere->AddComponent<QVTrgActionPlayer_Mono>();
+  auto* j = loop.Scene().CreateObject("J", elsewhere)->AddComponent<JoinAction>();
+  j->rec = &b.rec;
+  ap->Align_ChildAction();
+  b.player->Add_ChildActionPlayer(ap);
+  EXPECT_EQ(j->GetPlayerSelf(), b.player);
+  b.player->Remove_ChildActionPlayer(ap);
+  EXPECT_EQ(b.rec, (Record{"add J", "remove J"}));
+  EXPECT_TRUE(b.player->lt_childActPlayer.empty());
+
+  // Animation settings go onto the known states; the others are skipped.
+  QV_LogCapture log;
+  b.player->list_QV_ANI_SETTING = {{{"walk", 2}, 1, 0.5f}, {{"fly", 1}, 0, 2}};
+  b.player->QV_Init();
+  EXPECT_TRUE(log.Contains(QV_LogLevel::Error, "no legacy animation component"));
+  auto* ani = b.root->AddComponent<QV_Animation>();
+  ani->states.emplace_back("walk", 2.0f);
+  b.player->ani = ani;
+  b.player->QV_Init();
+  EXPECT_EQ(ani->FindState("walk")->layer, 1);
+  EXPECT_FLOAT_EQ(ani->FindState("walk")->speed, 0.5f);
+  EXPECT_TRUE(log.Contains(QV_LogLevel::Info, "fly"));
+  auto* act = b.Act(b.ActPlayer("P"), "A");
+  act->self_Player = b.player;
+  EXPECT_FLOAT_EQ(act->PlayAni({"walk", 2}), 1.0f);
+  EXPECT_EQ(ani->Current(), "walk");
+  EXPECT_FLOAT_EQ(act->PlayAni({}), -1.0f);
+  EXPECT_TRUE(b.player->Play_Ani(QV_ANICLIP_NAME{{}, "Run"}));
+  EXPECT_FALSE(b.player->Play_Ani(QV_ANICLIP_NAME{}));
+}
+
+}  // namespace
