@@ -65,7 +65,11 @@ void FPS_Check::Start() {
   if (fFont_Size == 0) fFont_Size = 50;
 }
 
-void FPS_Check::Update() { deltaTime += (static_cast<float>(QV_Time::UnscaledDeltaTime()) - deltaTime) * 0.1f; }
+float QV_FrameTime::Smooth(float smoothed) {
+  return smoothed + (static_cast<float>(QV_Time::UnscaledDeltaTime()) - smoothed) * 0.1f;
+}
+
+void FPS_Check::Update() { deltaTime = QV_FrameTime::Smooth(deltaTime); }
 
 const QV_GUILabel& FPS_Check::OnGUI() {
   const int w = QV_Screen::width(), h = QV_Screen::height();
@@ -76,10 +80,9 @@ const QV_GUILabel& FPS_Check::OnGUI() {
   // A size of 0 (drawn before the first frame) would divide by zero.
   drawn.fontSize = fFont_Size != 0 ? h * 2 / fFont_Size : 0;
   drawn.color = QV_Color(Red, Green, Blue, 1);
-  // No frame measured yet: 0 fps rather than an infinite rate.
-  const double fps = deltaTime > 0 ? 1.0 / deltaTime : 0.0;
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.1f ms (%.0f fps)", static_cast<double>(deltaTime) * 1000.0, fps);
+  std::snprintf(buf, sizeof buf, "%.1f ms (%.0f fps)", static_cast<double>(deltaTime) * 1000.0,
+                QV_FrameTime::Fps(deltaTime));
   drawn.text = buf;
   return drawn;
 }

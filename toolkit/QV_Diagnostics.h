@@ -50,10 +50,21 @@ class QV_LineRenderer : public QV_Component {
 
 // What an immediate-mode GUI label was asked to draw.
 struct QV_GUILabel {
+  enum class Anchor { UpperLeft, UpperCenter };
   int x = 0, y = 0, w = 0, h = 0;
   int fontSize = 0;
   QV_Color color;
+  Anchor alignment = Anchor::UpperLeft;
   std::string text;
+};
+
+// The measure the frame-time overlays share: the unscaled frame time smoothed over about ten
+// frames, and the rate it stands for.
+struct QV_FrameTime {
+  // The smoothed time after this frame.
+  static float Smooth(float smoothed);
+  // Frames a second; 0 before anything was measured rather than an infinite rate.
+  static double Fps(float smoothed) { return smoothed > 0 ? 1.0 / smoothed : 0.0; }
 };
 
 // The frame-time overlay: smooths the unscaled frame time every frame and draws it on the GUI

@@ -7,6 +7,8 @@
 #include "data/SF_CSV_Enums.h"
 #include "engine/QV_GameObject.h"
 #include "engine/QV_Log.h"
+#include "engine/QV_Scene.h"
+#include "toolkit/QVGoPoolObj.h"
 #include "ui/UIItemInf.h"
 
 namespace {
@@ -129,10 +131,31 @@ void SpriteOrb_Widget::SetChild_SprOrbList(QV_GameObject* parent, const std::vec
   }
 }
 
+const QV_CallTable& QV_UISprAni::CallTable() {
+  static const QV_CallTable t = QV_CallTable(&QV_Component::CallTable())
+                                    .Method("OnEnd_SprAni", &QV_UISprAni::OnEnd_SprAni)
+                                    .Method("OnStartInstQV", &QV_UISprAni::OnStartInstQV);
+  return t;
+}
+
 void QV_UISprAni::Start_Ani() {
-  ++start_count;
+  if (QV_Widget_SpriteAnimation* a = spr_ani.Get()) {
+    a->onFinished = QV_CallTarget::Of(this, "OnEnd_SprAni");
+    a->ResetToBeginning();
+  }
+  play = true;
   QV_GameObject* o = GetGameObject();
   if (!o) return;
   o->SetActive(false);
   o->SetActive(true);
+}
+
+void QV_UISprAni::OnEnd_SprAni() {
+  play = false;
+  QV_GameObject* o = return_go.Get();
+  if (!o || o->IsDestroyed()) return;
+  if (QV_PoolLink* link = QV_PoolLink::Get())
+    link->ReturnInst_Or_Destroy(o);
+  else
+    o->GetScene()->Destroy(o);  // no pools in this process: it came from none
 }

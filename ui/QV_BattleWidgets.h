@@ -87,11 +87,21 @@ class SpriteOrb_Widget : public QV_Component {
   static void SetChild_SprOrbList(QV_GameObject* parent, const std::vector<user_deck_tbl::Orb>& list);
 };
 
+// A sprite animation played once from its first frame, whose object (return_go) goes back to
+// its pool when the last frame is over: the hit and skill effects.
 class QV_UISprAni : public QV_Component {
  public:
-  QV_Handle<QV_GameObject> return_go;
-  int start_count = 0;
+  QV_Handle<QV_Widget_Sprite> spr;
+  QV_Handle<QV_Widget_SpriteAnimation> spr_ani;  // optional: without one nothing ends the play
+  QV_Handle<QV_GameObject> return_go;            // optional
+  bool play = false;
+  QV_CALL_TABLE()
   QV_CLONE(QV_UISprAni)
-  // From the first frame again: the object is switched off and on.
+
+  // The animation from its first frame, reporting its end here; the object is switched off and
+  // on, which restarts everything else on it too.
   void Start_Ani();
+  // The play is over: return_go back to its pool, or destroyed when it came from none.
+  void OnEnd_SprAni();
+  void OnStartInstQV() {}
 };

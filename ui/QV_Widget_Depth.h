@@ -8,13 +8,15 @@
 #include "engine/QV_Handle.h"
 #include "engine/QV_Widgets.h"
 
+// One recorded widget.
+class _WIDGET_DEPTH {
+ public:
+  int depth_start = 0;  // the recorded depth
+  int add_state = 0;    // not consulted
+};
+
 class QV_Widget_Depth : public QV_Component {
  public:
-  struct _WIDGET_DEPTH {
-    int depth_start = 0;  // the recorded depth
-    int add_state = 0;
-  };
-
   int add_default = 40;
   // Each widget with its recorded depth, in the order found. Handles, so a cloned slot's
   // record refers to its own widgets.

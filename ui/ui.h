@@ -6,8 +6,9 @@
 // information views and popups, the event trigger, the list slots' base with their sort orders
 // and list fill, the raised and restored depths of a card's widgets,
 // the gauge level calculator and the upgrade gauge panels, the profile view with the lobby's
-// profile, ticket, shop and sign-up popups, the language-table word label, and the shared widgets
-// built by code.
+// profile, ticket, shop and sign-up popups, the language-table word label, the detached layer
+// object, the linked world collider and the frame-time overlay, and the shared widgets built by
+// code.
 #include "ui/PanelPopup_ItemInf.h"
 #include "ui/PanelPopup_Lobby.h"
 #include "ui/PanelPopup_Lobby_Dress.h"
@@ -19,6 +20,7 @@
 #include "ui/QV_QueueFunc.h"
 #include "ui/QV_UI_Dress.h"
 #include "ui/QV_UI_RvsBlack.h"
+#include "ui/QV_UI_Small.h"
 #include "ui/QV_Widget_BaseUISlot.h"
 #include "ui/QV_Widget_Depth.h"
 #include "ui/QV_Widget_EventTrigger.h"
