@@ -1,6 +1,5 @@
 #pragma once
-// The engine-side path of points along which enemy views walk, and the older battle's enemy
-// template type that the battle's global view keeps a list of.
+// The engine-side path of points along which enemy views walk.
 #include <vector>
 
 #include "engine/QV_Component.h"
@@ -30,10 +29,4 @@ class QV_PathUnit : public QV_Component {
 
  private:
   static QV_Vec3 PosOf(const _POINT& p);
-};
-
-// An enemy template of the older battle; the battle only looks them up by object name.
-class Unit_Enemy : public QV_Component {
- public:
-  QV_CLONE(Unit_Enemy)
 };
