@@ -1,5 +1,16 @@
 #pragma once
-// The single-play battle: the older battle scene that runs on frame time. So far it offers the
-// older relay client wrapper (Relay_Client: connect, pump, status and event callbacks by name,
-// custom operations, and the network-mode switch other screens read).
+// The single-play battle: the older battle scene "InGame" that runs on frame time (stage
+// manager, field manager, player stages, slot boards with their drag, stage grounds, and the
+// scene builder), and the older relay client wrapper (Relay_Client: connect, pump, status and
+// event callbacks by name, custom operations, and the network-mode switch other screens read).
+#include "singleplay/Area_SlotSet.h"
+#include "singleplay/Area_StageGround.h"
+#include "singleplay/Global_MD.h"
+#include "singleplay/InGame_Dress.h"
+#include "singleplay/MD_InGameStage.h"
+#include "singleplay/PlayerStage.h"
 #include "singleplay/Relay_Client.h"
+#include "singleplay/SkillEvents.h"
+#include "singleplay/Unit_Enemy.h"
+#include "singleplay/Unit_Guard.h"
+#include "singleplay/WaveInfo.h"
