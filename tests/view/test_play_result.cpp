@@ -286,6 +286,10 @@ TEST(PlayResultRoad, ASinglePlayBattleOnAHostEndsOnTheResultScreenAndItsCheckBut
   // What the lobby leaves behind for the battle scene; a local test run before in this process
   // leaves its switch on.
   QV_SFW_Global_Marbix_Engine::Init_SF_Relay();
+  struct LocalTestSwitch {
+    bool saved = QV_SFW_Global::LOCAL_TEST;
+    ~LocalTestSwitch() { QV_SFW_Global::LOCAL_TEST = saved; }  // later tests find it as it was
+  } local_test_switch;
   QV_SFW_Global::LOCAL_TEST = false;
   A::GamePlayGUID = "solo-road";
   A::relay_server_addr = "127.0.0.1:" + port;
