@@ -20,6 +20,7 @@
 #include "toolkit/QV_Engine.h"
 #include "toolkit/QV_Widget.h"
 #include "ui/QV_BattleWidgets.h"
+#include "ui/QV_UI_Small.h"
 #include "view/DamageAni.h"
 #include "view/QVPool.h"
 
@@ -193,26 +194,37 @@ void Global_MD::Inst_DamageObj(int damage, QV_Transform* tr, Unit_Enemy* enemy) 
   QV_Widget::Play_Tween_Child(o, true, true);
 }
 
+namespace {
+
+// The clone's world collider follows `tr` with sphere radius `radius`.
+void Link(QV_GameObject* o, QV_Transform* tr, float radius) {
+  QV_LinkWorld_Coll* link = o->GetComponent<QV_LinkWorld_Coll>();
+  QV_SphereCollider* sph = link && link->sph ? link->sph.Get() : o->GetComponent<QV_SphereCollider>();
+  if (sph) sph->radius = radius;
+  if (link) link->tr_link = tr;
+}
+
+}  // namespace
+
 QV_GameObject* Global_MD::Inst_QV_Link_Enemy(Unit_Enemy* enemy) {
   if (!enemy || !g) return nullptr;
   QV_GameObject* o = Clone(g->prf_noLink_Enemy.Get());
   if (!o) return nullptr;
   float scale = 1;
   if (QV_UIRoot* root = QV_Widget::uiRoot.Get()) scale = root->GetTransform()->LocalScale().x;
-  if (auto* sph = o->GetComponent<QV_SphereCollider>())
-    sph->radius = (enemy->sph_coll ? enemy->sph_coll->radius : 0.f) * scale;
+  Link(o, enemy->GetTransform(), (enemy->sph_coll ? enemy->sph_coll->radius : 0.f) * scale);
   o->GetTransform()->SetPosition(enemy->GetTransform()->Position());
   return o;
 }
 
+// The contacts of the world collider reach `receiver` through the clone's own message relay.
 QV_GameObject* Global_MD::Inst_QV_Link_EffObj(float x, float y, float z, QV_Component* receiver, QV_GameObject* go,
                                               QV_SphereCollider* sph) {
   (void)receiver;
   if (!g) return nullptr;
   QV_GameObject* o = Clone(g->prf_noLink_effobj.Get());
   if (!o) return nullptr;
-  if (auto* s = o->GetComponent<QV_SphereCollider>())
-    s->radius = (go ? go->GetTransform()->LossyScale().x : 1.f) * (sph ? sph->radius : 0.f);
+  Link(o, go ? go->GetTransform() : nullptr, (go ? go->GetTransform()->LossyScale().x : 1.f) * (sph ? sph->radius : 0.f));
   o->GetTransform()->SetPosition(QV_Vec3(x, y, z));
   return o;
 }

@@ -28,6 +28,7 @@
 #include "toolkit/QVGoPoolObj.h"
 #include "toolkit/QVSound.h"
 #include "ui/QV_UI_Dress.h"
+#include "ui/QV_UI_Small.h"
 #include "view/DamageAni.h"
 #include "view/QVGoPoolName.h"
 #include "view/QV_PathUnit.h"
@@ -221,12 +222,15 @@ void Dress_Templates(QV_Scene& scene, Global_MD* gmd, const SceneDesc& s) {
     gmd->lt_prf_Unit_Enemy.emplace_back(u);
   }
 
-  QV_GameObject* link = Template(scene, "SinglePlay/noLink_Enemy", 8);
-  if (!link->GetComponent<QV_SphereCollider>()) link->AddComponent<QV_SphereCollider>();
-  gmd->prf_noLink_Enemy = link;
-  QV_GameObject* link_eff = Template(scene, "SinglePlay/noLink_effobj", 4);
-  if (!link_eff->GetComponent<QV_SphereCollider>()) link_eff->AddComponent<QV_SphereCollider>();
-  gmd->prf_noLink_effobj = link_eff;
+  // World colliders that follow an enemy or a skill effect.
+  for (const char* name : {"noLink_Enemy", "noLink_effobj"}) {
+    QV_GameObject* link = Template(scene, std::string("SinglePlay/") + name, 8);
+    if (!link->GetComponent<QV_LinkWorld_Coll>()) {
+      auto* l = link->AddComponent<QV_LinkWorld_Coll>();
+      l->sph = link->AddComponent<QV_SphereCollider>();
+    }
+    (std::string(name) == "noLink_Enemy" ? gmd->prf_noLink_Enemy : gmd->prf_noLink_effobj) = link;
+  }
 
   // A damage number: a label that fades, its DamageAni kept on the template.
   QV_GameObject* dmg = Template(scene, "SinglePlay/DamageObj", 8);

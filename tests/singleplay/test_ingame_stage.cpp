@@ -23,6 +23,7 @@
 #include "engine/QV_Random.h"
 #include "engine/QV_Resources.h"
 #include "singleplay/singleplay.h"
+#include "ui/QV_UI_Small.h"
 #include "view/QVPool.h"
 
 namespace {
@@ -484,7 +485,14 @@ TEST_F(InGameScene, TargetQueries) {
   EXPECT_EQ(gr->Get_Enemy_DistSort(Global_MD::Get_ParEnemy()->Root()),
             (std::vector<Unit_Enemy*>{e[3], e[1], e[2], e[0]}));
 
+  // Each enemy's world collider follows it, sized by its contact sphere.
+  QV_GameObject* link = e[0]->inst_noLinkColl.Get();
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->GetComponent<QV_LinkWorld_Coll>()->tr_link.Get(), e[0]->GetTransform());
+  EXPECT_FLOAT_EQ(link->GetComponent<QV_SphereCollider>()->radius, tmpl->sph_coll->radius);
+
   e[1]->DestroyEnemy(false);
+  EXPECT_EQ(e[1]->inst_noLinkColl.Get(), nullptr);
   EXPECT_EQ(gr->GetEnemyLiveAll(), (std::vector<Unit_Enemy*>{e[0], e[2], e[3]}));
   EXPECT_EQ(gr->lb_EnemyRemainCount->text, "X 3");
   gr->InitReady();
