@@ -4,6 +4,7 @@
 
 #include "engine/QV_Clock.h"
 #include "toolkit/QV_Engine.h"
+#include "toolkit/QV_ResPoolSys.h"
 
 namespace {
 // Writing the file logs too (its path, or its failure); those lines must not be copied again.
@@ -68,6 +69,10 @@ void Account_MD::TEST_User_Deck() {
     }
     Player_inf.Eq_BeadsDeck(0, have->InstID, static_cast<int32_t>(i), false);
   }
+}
+
+QV_GameObject* Account_MD::LoadInst_BeadsAni(int32_t beads_ID) {
+  return QV_ResPoolSys::Inst_Obj("beads_ani/" + std::to_string(beads_ID), false);
 }
 
 _BEADS_HAVE_INF Account_MD::MakeTemp_HaveBeads(int32_t instID, int32_t csv_id) {

@@ -11,6 +11,8 @@
 #include "engine/QV_Component.h"
 #include "engine/QV_Log.h"
 
+class QV_GameObject;
+
 enum class _GAME_MODE : int32_t { Single = 0, VS = 1, Coper = 2 };
 
 class Account_MD : public QV_Component {
@@ -51,6 +53,10 @@ class Account_MD : public QV_Component {
   // With a holder whose use_TEST_deck is set: the owned orb of each listed table id into slot i
   // of deck 0 of the local inventory (an id that no owned orb has is skipped with an error line).
   static void TEST_User_Deck();
+
+  // A new copy of the orb's animation, the resource "beads_ani/" + id; nullptr when the
+  // package has no such object (logged).
+  QV_GameObject* LoadInst_BeadsAni(int32_t beads_ID);
 
   static _BEADS_HAVE_INF MakeTemp_HaveBeads(int32_t instID, int32_t csv_id);
   static _EMBLEM_HAVE_INF MakeTemp_HaveEmblem(int32_t instID, int32_t csv_id);

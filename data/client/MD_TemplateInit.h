@@ -3,8 +3,11 @@
 // of the game table files and each file's path, set by the scene, and one Load_CSV that fetches
 // the fifteen pages into MD_CSV once per process.
 #include <string>
+#include <vector>
 
 #include "engine/QV_Component.h"
+#include "engine/QV_GameObject.h"
+#include "engine/QV_Handle.h"
 
 class MD_TemplateInit : public QV_Component {
  public:
@@ -31,6 +34,7 @@ class MD_TemplateInit : public QV_Component {
   std::string url_RES_EFFSKILLIMG_PAGE;
   std::string url_EnemyObj;
   std::string url_EnemySkill;
+  std::vector<QV_Handle<QV_GameObject>> lt_template;  // not used by the current layouts
 
   // Fetches every file from BASE_url (TEST_url with use_TEST_url, which BASE_url then keeps),
   // and only when all sixteen arrived reads them into the pages, builds the element colours and

@@ -17,10 +17,12 @@
 #include "data_test_support.h"
 #include "engine/QV_Clock.h"
 #include "engine/QV_Log.h"
+#include "engine/QV_MainLoop.h"
 #include "engine/QV_Random.h"
 #include "engine/QV_Resources.h"
 #include "engine/QV_GameObject.h"
 #include "engine/QV_Scene.h"
+#include "toolkit/QV_ResPoolSys.h"
 
 namespace fs = std::filesystem;
 
@@ -403,6 +405,21 @@ TEST(AccountHolder, TestDeckFromTheListedRows) {
   EXPECT_TRUE(log.Contains(QV_LogLevel::Error, "TEST_User_Deck : no owned orb of row 99"));
   EXPECT_EQ(Account_MD::Find_HaveBeads(2)->CSV_BEAD_ID, 12);
   Account_MD::g = nullptr;
+}
+
+TEST(AccountHolder, OrbAnimationIsACopyOfTheResourceNamedByTheOrbId) {
+  QV_MainLoop loop;
+  QV_Scene& scene = loop.Scene();
+  scene.CreateObject("_QV_ResPoolSys")->AddComponent<QV_ResPoolSys>();
+  QV_GameObject* tmpl = scene.CreateTemplate("beads_ani/12");
+  Account_MD account;
+  QV_GameObject* copy = account.LoadInst_BeadsAni(12);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, tmpl);
+  EXPECT_EQ(copy->name, "12");
+  QV_LogCapture log;
+  EXPECT_EQ(account.LoadInst_BeadsAni(13), nullptr);
+  EXPECT_TRUE(log.Contains(QV_LogLevel::Error, "beads_ani/13"));
 }
 
 }  // namespace
