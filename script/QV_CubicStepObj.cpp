@@ -99,7 +99,9 @@ void MoveCubic_StepObj::OnStart_Mode() {
     if (MoveCubic_StepObj* s = self.Get()) s->OnEndCubic();
   };
   sp->Init(scc.Get()->GetTransform()->Position(), -1);
-  if (random_pos.use) sp->AddPos(random_pos.GetPos());
+  // Without a target the spline would hand out its lead-in point: it is not started.
+  if (!random_pos.use) return;
+  sp->AddPos(random_pos.GetPos());
   sp->StartCubic();
 }
 

@@ -143,4 +143,13 @@ TEST_F(CubicSteps, WithoutAShapeTheWandererGoesToTheOriginAndSaysSo) {
   EXPECT_EQ(lines, 2u);  // the first target and the next one at the end of the first move
 }
 
+TEST_F(CubicSteps, WithoutRandomTargetsTheCharacterStays) {
+  auto* wander = Build<MoveCubic_StepObj>({3, 0, 0});
+  wander->random_pos.use = false;
+  modes->Start_ListMode();
+  Run(10);
+  EXPECT_EQ(mover->GetTransform()->Position(), QV_Vec3(3, 0, 0));
+  EXPECT_EQ(modes->mode_cur, &modes->lt_MODE[0]);
+}
+
 }  // namespace
