@@ -11,6 +11,8 @@
 // The owner builds the objects, keeps them alive (the lists hold plain pointers) and calls
 // Update and FixUpdate of the running action players.
 #include <cstdint>
+#include <map>
+#include <set>
 #include <memory>
 #include <optional>
 #include <string>
@@ -262,3 +264,22 @@ class QVTrgEvent : public QV_Object {
 
 class QVProp : public QV_Object {};
 class QVVar : public QV_Object {};
+
+// Object ids: kept in the shape scripts expect; registering and removing tags does nothing yet,
+// and the id system holds its maps without operations.
+class QVObjID : public QV_Object {
+ public:
+  std::set<int32_t> lt_tagInt;
+  std::set<std::string> lt_tagStr;
+
+  void Reg(int32_t) {}
+  void Reg(const std::string&) {}
+  void Remove(int32_t) {}
+  void Remove(const std::string&) {}
+};
+
+class QVObjIDSys : public QV_Object {
+ public:
+  std::map<int32_t, std::set<QVObjID*>> dic_IntUnit;
+  std::map<std::string, std::set<QVObjID*>> dic_StrUnit;
+};

@@ -188,6 +188,17 @@ class QVTrgPlayer_Default_Mono : public QVTrgPlayer_Mono {
   QV_CLONE(QVTrgPlayer_Default_Mono)
 };
 
+// Scene markers whose first-run and frame callbacks do nothing.
+class QVTrgPlayer_Mng_Mono : public QV_Component {
+ public:
+  QV_CLONE(QVTrgPlayer_Mng_Mono)
+};
+
+class QVObjID_Mono : public QV_Component {
+ public:
+  QV_CLONE(QVObjID_Mono)
+};
+
 class QVTrgLayer_Mono : public QV_Component {
  public:
   std::string Desc_Mono;
