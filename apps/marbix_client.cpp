@@ -28,6 +28,7 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/QV_AppOptions.h"
+#include "apps/QV_DigestFile.h"
 #include "battle/QV_SFW_Inst_Marbix.h"
 #include "battle/SF_AutoPlayer.h"
 #include "battle/SF_Marbix_HostLogin.h"
@@ -206,10 +207,6 @@ class BattleClient {
     inst_ = G::g->Client_Create_Inst();
     if (!inst_) return false;
     G::g->Client_Start_ConnectBase(conn_, s_.connect);
-    // A replayed tick overwrites its digest: what stays is the tick as finally played.
-    SF_MarbixLogicFrame_Net::dlg_OnTickEnd = [this](QV_SFW_Inst* in, int32_t tick) {
-      digests_[tick] = in->Digest(QV_Digest::Scope::Shared);
-    };
     return true;
   }
 
@@ -266,9 +263,9 @@ class BattleClient {
     }
     std::fflush(stdout);
     if (!s_.digest_file.empty()) {
-      std::ofstream out(s_.digest_file);
-      for (const auto& [tick, d] : digests_) out << tick << " " << std::hex << d << std::dec << "\n";
-      std::printf("[%s] digests of %zu ticks written to %s\n", user.c_str(), digests_.size(), s_.digest_file.c_str());
+      digests_.Write(s_.digest_file);
+      std::printf("[%s] digests of %zu ticks written to %s\n", user.c_str(), digests_.ByTick().size(),
+                  s_.digest_file.c_str());
     }
     std::printf("[%s] battle ended at tick %d, rollbacks %d\n", user.c_str(), inst_->Tick, inst_->RollBackCount());
     std::fflush(stdout);
@@ -337,7 +334,7 @@ class BattleClient {
   QV_SFW_Inst* inst_ = nullptr;
   int64_t retry_at_ = -1;
   bool failed_ = false;
-  std::map<int32_t, uint64_t> digests_;
+  QV_DigestRecorder digests_;  // what stays of a replayed tick is the tick as finally played
   size_t next_script_ = 0;
   int32_t last_progress_ = -kProgressTicks, last_wave_ = 0;
 };

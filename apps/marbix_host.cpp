@@ -37,6 +37,7 @@
 #include <thread>
 
 #include "apps/QV_AppOptions.h"
+#include "apps/QV_DigestFile.h"
 #include "apps/QV_HostBackend.h"
 #include "battle/SF_Marbix_HostLogin.h"
 #include "battle/SF_Marbix_NetInst.h"
@@ -180,7 +181,7 @@ int main(int argc, char** argv) {
   if (!digest_dir.empty()) {
     SF_MarbixLogicFrame_Net::dlg_OnTickEnd = [&](QV_SFW_Inst* inst, int32_t tick) {
       const std::string id = inst->qv_SN_Data_InstInit ? inst->qv_SN_Data_InstInit->GamePlayGUID : std::string();
-      const uint64_t d = inst->Digest(QV_Digest::Scope::Shared);
+      const uint64_t d = QV_DigestFile::Of(inst);
       std::lock_guard<std::mutex> lock(digest_mtx);
       digests[id][tick] = d;
     };
@@ -230,8 +231,7 @@ int main(int argc, char** argv) {
     std::string name = id;
     for (char& c : name)
       if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') c = '_';
-    std::ofstream out(digest_dir + "/" + name + ".digest");
-    for (const auto& [tick, d] : by_tick) out << tick << " " << std::hex << d << std::dec << "\n";
+    QV_DigestFile::Write(digest_dir + "/" + name + ".digest", by_tick);
   }
   // Made games are played, abandoned (never played) or, when stopped, unfinished.
   const size_t abandoned = login.GamesAbandoned();
