@@ -12,11 +12,15 @@
 // NAME") and per popup it shows ("popup NAME", with the message of a message box or the error
 // popup).
 //
-//   marbix_game [--auto] [--settings FILE] [--time-scale X] [--max-seconds S] [--verbose]
+//   marbix_game [--auto] [--auto-max-orbs N] [--settings FILE] [--time-scale X] [--digest-file FILE]
+//               [--max-seconds S] [--verbose]
 //
 // Game time, battle ticks included, runs --time-scale times faster than real time: the battle host
-// must run at the same scale. An error popup, a quit of the app or the time limit ends the program with
-// "failed: ..." and exit code 1; bad arguments or settings with exit code 2.
+// must run at the same scale. --auto-max-orbs N: the automatic player keeps at most N orbs on its
+// board. --digest-file writes the battle's per-tick state digests when the program ends,
+// in the battle host's format (apps/QV_DigestFile.h). An error popup, a quit of the app or the
+// time limit ends the program with "failed: ..." and exit code 1; bad arguments or settings with
+// exit code 2.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -26,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -33,6 +38,7 @@
 #include <vector>
 
 #include "apps/QV_AppOptions.h"
+#include "apps/QV_DigestFile.h"
 #include "battle/QV_SFW_Inst_Marbix.h"
 #include "battle/SF_AutoPlayer.h"
 #include "battle/SF_MarbixLogicFrame.h"
@@ -68,8 +74,11 @@ using namespace std::chrono_literals;
 QV_AppOptions Options() {
   return QV_AppOptions("marbix_game", "[--auto] [options]",
                        {{"--auto", "", "off", "sign in, play a battle with the automatic player and go back to the lobby"},
+                        {"--auto-max-orbs", "N", "16",
+                         "the automatic player summons while fewer orbs stand on its board (1-16)"},
                         {"--settings", "FILE", "none", "a JSON settings file (keys below)"},
                         {"--time-scale", "X", "1", "game time per real time, above 0, at most 1000 (the battle host's)"},
+                        {"--digest-file", "FILE", "none", "write the battle's per-tick state digests to FILE at the end"},
                         {"--max-seconds", "S", "1800 with --auto, else none",
                          "real seconds to be back in the lobby after a battle, then it fails; 0 never"},
                         {"--verbose", "", "off", "log the engine's info lines too"}});
@@ -244,6 +253,8 @@ class AutoPlayer {
 // once the result screen shows prints its line and clicks its check button.
 class BattleAuto {
  public:
+  explicit BattleAuto(int32_t max_orbs) : player_(max_orbs) {}
+
   // True once the result screen was reported and its check button clicked.
   bool Done() const { return done_; }
 
@@ -298,7 +309,9 @@ int main(int argc, char** argv) {
   const bool automatic = opts.Has("--auto");
   long max_seconds = automatic ? 1800 : 0;
   double time_scale = 1.0;
+  long max_orbs = SF_AutoPlayer::SEAT_COUNT;
   if (!opts.Integer("--max-seconds", 0, 86400, "not whole seconds", max_seconds) ||
+      !opts.Integer("--auto-max-orbs", 1, SF_AutoPlayer::SEAT_COUNT, "not a number of orbs", max_orbs) ||
       !opts.Scale("--time-scale", 1000, time_scale))
     return opts.Refuse();
   std::map<std::string, std::string> settings;
@@ -353,21 +366,33 @@ int main(int argc, char** argv) {
   std::unique_ptr<BattleAuto> battle;
   scene.RegisterScene(TITLE_SCENE_NAME, [](QV_Scene& s) { Build_TitleScene(s); });
   scene.RegisterScene(LOBBY_SCENE_NAME, [](QV_Scene& s) { Build_LobbyScene(s); });
-  scene.RegisterScene(MATCH_BATTLE_SCENE_NAME, [&battle](QV_Scene& s) {
+  scene.RegisterScene(MATCH_BATTLE_SCENE_NAME, [&battle, max_orbs](QV_Scene& s) {
     SF_BattleScene_Options opt;
     opt.server_connect = true;
     Build_BattleScene(s, opt);
-    battle = std::make_unique<BattleAuto>();
+    battle = std::make_unique<BattleAuto>(static_cast<int32_t>(max_orbs));
   });
+  // The battle's ticks as the scene's networked logic frame steps them.
+  const std::string digest_file = opts.Get("--digest-file");
+  std::optional<QV_DigestRecorder> digests;
+  if (!digest_file.empty()) digests.emplace();
   scene.LoadScene(TITLE_SCENE_NAME);
 
   AutoPlayer player(settings["email"], settings["password"], mode_buttons.at(mode));
   std::string shown_scene;
   std::set<const QV_PopupObj*> shown_popups;
-  auto fail = [](const std::string& why) {
-    std::printf("failed: %s\n", why.c_str());
+  // Every end after the start: the digest file first, a failure to write it fails the program.
+  auto finish = [&](int code) {
+    if (digests && !digests->Write(digest_file)) {
+      std::printf("failed: --digest-file %s cannot be written\n", digest_file.c_str());
+      code = 1;
+    }
     std::fflush(stdout);
-    return 1;
+    return code;
+  };
+  auto fail = [&finish](const std::string& why) {
+    std::printf("failed: %s\n", why.c_str());
+    return finish(1);
   };
   const auto start = std::chrono::steady_clock::now();
   constexpr int64_t kFrameTicks = QV_Clock::TICKS_PER_SEC / 60;
@@ -382,7 +407,7 @@ int main(int argc, char** argv) {
         std::printf("back in the lobby\n");
         std::fflush(stdout);
         PanelPopup_Login_SF_SockIO::Instance()->CloseSocket();
-        return 0;
+        return finish(0);
       }
     }
     // Each popup once per opening: those that left the open stack may be shown again.
