@@ -25,6 +25,8 @@
 // seeded from the app package's sample records (assets/, or $QV_ASSETS_DIR):
 //   tester@example.com  the user of -SyncFrameFile/test_login_result.json
 //   rival@example.com   the same decks and items under user id "user-0002", for a second player
+//   scout@example.com, warden@example.com  the same again as "user-0003" and "user-0004", so that
+//                       two versus games can be played at once
 // The passwords live in seed.json only; the data file keeps salted hashes of them. A changed
 // seed takes effect in a new data folder (or after deleting backend.json).
 //
