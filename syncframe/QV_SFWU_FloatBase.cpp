@@ -203,6 +203,32 @@ void QV_SFWU_FloatBase::Sqrt() {
   SetVal_ByOther(x);
 }
 
+// The base's Pow and Sqrt on the default form, so that every step is the inline one.
+void QV_SFWU_Float_ByInt::Pow(int32_t n) {
+  if (n == 0) {
+    SetVal(1);
+    return;
+  }
+  if (n < 2) return;
+  QV_SFWU_Float_ByInt t;
+  t.SetVal_ByOther(*this);
+  for (int32_t i = 1; i < n; ++i) t.Multi(*this);
+  SetVal_ByOther(t);
+}
+
+void QV_SFWU_Float_ByInt::Sqrt() {
+  QV_SFWU_Float_ByInt x(1);
+  QV_SFWU_Float_ByInt y;
+  for (int i = 0; i < 10; ++i) {
+    y.SetVal_ByOther(*this);
+    y.Div(x);
+    y.Add(x);
+    y.Div(2);
+    x = y;
+  }
+  SetVal_ByOther(x);
+}
+
 QV_SFWU_Float_ByInt operator+(const QV_SFWU_FloatBase& a, const QV_SFWU_FloatBase& b) {
   QV_SFWU_Float_ByInt r;
   r.SetVal_ByOther(a);

@@ -1,7 +1,8 @@
 #pragma once
 // Fixed-point numbers of the tick world: a signed integer source over a constant scale, so that
-// every participant computes bit-identical results. All arithmetic lives on the base, written in
-// terms of the scale operations that each form overrides. Products and sums wrap and divisions
+// every participant computes bit-identical results. The base writes the arithmetic in terms of
+// the scale operations each form overrides, for code that holds a number of unknown form; the
+// default form writes the same arithmetic out inline on its source. Products and sums wrap and divisions
 // truncate toward zero; the wrapping is done in unsigned arithmetic (see QV_SFWU_IntOps).
 #include <cstdint>
 #include <string>
@@ -120,9 +121,15 @@ class QV_SFWU_FloatBase {
 };
 
 // The default form: three decimals. val is 64-bit only so that sums can run past the 32-bit
-// store; every set keeps the low 32 bits.
-class QV_SFWU_Float_ByInt : public QV_SFWU_FloatBase {
+// store; every set keeps the low 32 bits. Final, with its operations written out inline on val:
+// where the type is known (every tick-world number) nothing is dispatched. An operand of this
+// form is read directly; any other operand is read through its own scale.
+class QV_SFWU_Float_ByInt final : public QV_SFWU_FloatBase {
+  using Ops = QV_SFWU_IntOps;
+
  public:
+  static constexpr int32_t DIV = 1000;
+
   int64_t val = 0;
 
   QV_SFWU_Float_ByInt() = default;
@@ -131,20 +138,78 @@ class QV_SFWU_Float_ByInt : public QV_SFWU_FloatBase {
   QV_SFWU_Float_ByInt(const QV_SFWU_Float_ByInt&) = default;
   QV_SFWU_Float_ByInt& operator=(const QV_SFWU_Float_ByInt&) = default;
 
-  int32_t DivBase() const override { return 1000; }
+  int32_t DivBase() const override { return DIV; }
   int32_t DivBase_ZeroCount() const override { return 3; }
   int64_t GetSrcVal() const override { return val; }
-  void SetSrcVal(int64_t v) override { val = QV_SFWU_IntOps::Low32(v); }
-  void AddSrcVal(int64_t v) override { val = QV_SFWU_IntOps::Add64(val, QV_SFWU_IntOps::Low32(v)); }
-  void SetVal(int64_t n) override { val = QV_SFWU_IntOps::Mul32(1000, QV_SFWU_IntOps::Low32(n)); }
+  void SetSrcVal(int64_t v) override { val = Ops::Low32(v); }
+  void AddSrcVal(int64_t v) override { val = Ops::Add64(val, Ops::Low32(v)); }
+  void SetVal(int64_t n) override { val = Ops::Mul32(DIV, Ops::Low32(n)); }
   void Abs() override {
-    if (val < 0) val = QV_SFWU_IntOps::Neg64(val);
+    if (val < 0) val = Ops::Neg64(val);
+  }
+
+  int64_t GetVal() const override { return val / DIV; }
+  int32_t GetVal_Int() const override { return Ops::Low32(val / DIV); }
+  bool IsZero() const override { return val == 0; }
+  void SetVal_ByFloat(float f) override { val = Ops::Low32(Ops::FloatToInt32(static_cast<float>(DIV) * f)); }
+  float GetVal_ByFloat() const override { return static_cast<float>(val) / static_cast<float>(DIV); }
+  void CalcDiv(int32_t v, int32_t d) override { val = d == 0 ? 0 : Ops::Low32(Ops::Div64(Ops::Mul32(v, DIV), d)); }
+  void CalcDiv_Add(int32_t v, int32_t d) override {
+    if (d != 0) val = Ops::Add64(val, Ops::Low32(Ops::Div64(Ops::Mul32(v, DIV), d)));
+  }
+  void SetVal_DivVal(int64_t src, int64_t div) override {
+    val = div == 0 ? 0 : Ops::Low32(Ops::Div64(Ops::Mul64(DIV, src), div));
+  }
+  void Set_Milliseconds(int32_t ms) override { val = ms; }
+  void Add_Milliseconds(int32_t ms) override { val = Ops::Add64(val, ms); }
+  int32_t Get_Milliseconds() const override { return Ops::Low32(val); }
+
+  // v at scale other_div re-expressed at this scale.
+  int64_t Convert(int32_t other_div, int64_t v) const override {
+    if (DIV > other_div) return Ops::Div64(v, Ops::Div32(DIV, other_div));
+    if (DIV == other_div) return v;
+    return Ops::Mul64(v, Ops::Div32(other_div, DIV));
+  }
+  int64_t GetSrcVal_OtherDiv(int32_t div) const override { return Convert(div, val); }
+
+  // Any operand: one read through its scale.
+  void SetVal_ByOther(const QV_SFWU_FloatBase& o) override { val = Ops::Low32(o.GetSrcVal_OtherDiv(DIV)); }
+  void Add(const QV_SFWU_FloatBase& o) override { AddSrcVal(o.GetSrcVal_OtherDiv(DIV)); }
+  void Sub(const QV_SFWU_FloatBase& o) override { AddSrcVal(Ops::Neg64(o.GetSrcVal_OtherDiv(DIV))); }
+  void Multi(const QV_SFWU_FloatBase& o) override { MultiSrc(o.GetSrcVal_OtherDiv(DIV)); }
+  void Div(const QV_SFWU_FloatBase& o) override { DivSrc(o.GetSrcVal_OtherDiv(DIV)); }
+
+  // An operand of this form: read directly.
+  void SetVal_ByOther(const QV_SFWU_Float_ByInt& o) { val = Ops::Low32(o.val); }
+  void Add(const QV_SFWU_Float_ByInt& o) { AddSrcVal(o.val); }
+  void Sub(const QV_SFWU_Float_ByInt& o) { AddSrcVal(Ops::Neg64(o.val)); }
+  void Multi(const QV_SFWU_Float_ByInt& o) { MultiSrc(o.val); }
+  void Div(const QV_SFWU_Float_ByInt& o) { DivSrc(o.val); }
+
+  void Multi(int64_t n) override { val = Ops::Low32(Ops::Mul64(val, n)); }
+  void Div(int32_t n) override { DivSrc(Ops::Mul32(DIV, n)); }
+  void Pow(int32_t n) override;
+  void Sqrt() override;
+
+  // The base's forms for a missing argument and its deleted literal forms stay visible.
+  using QV_SFWU_FloatBase::Add;
+  using QV_SFWU_FloatBase::Div;
+  using QV_SFWU_FloatBase::Multi;
+  using QV_SFWU_FloatBase::SetVal_ByOther;
+  using QV_SFWU_FloatBase::Sub;
+
+ private:
+  // The product and quotient with a source q at this scale: 64-bit products, truncating
+  // divisions, the low 32 bits kept; a zero divisor leaves the value as it is.
+  void MultiSrc(int64_t q) { val = Ops::Low32(Ops::Mul64(val, q) / DIV); }
+  void DivSrc(int64_t q) {
+    if (q != 0) val = Ops::Low32(Ops::Div64(Ops::Mul64(Ops::Mul64(val, DIV), DIV), q) / DIV);
   }
 };
 
 // Two decimals, but it keeps the base's setters: it always holds 0 and serves as the zero handed
 // out for a missing number argument.
-class QV_SFWU_Float_ByShort : public QV_SFWU_FloatBase {
+class QV_SFWU_Float_ByShort final : public QV_SFWU_FloatBase {
  public:
   int16_t val = 0;
 
@@ -178,3 +243,45 @@ bool operator<(const QV_SFWU_FloatBase& a, const QV_SFWU_FloatBase& b);
 bool operator<=(const QV_SFWU_FloatBase& a, const QV_SFWU_FloatBase& b);
 bool operator>(const QV_SFWU_FloatBase& a, const QV_SFWU_FloatBase& b);
 bool operator>=(const QV_SFWU_FloatBase& a, const QV_SFWU_FloatBase& b);
+
+// Both of the default form: inline, nothing dispatched.
+inline QV_SFWU_Float_ByInt operator+(const QV_SFWU_Float_ByInt& a, const QV_SFWU_Float_ByInt& b) {
+  QV_SFWU_Float_ByInt r;
+  r.SetVal_ByOther(a);
+  r.Add(b);
+  return r;
+}
+inline QV_SFWU_Float_ByInt operator-(const QV_SFWU_Float_ByInt& a, const QV_SFWU_Float_ByInt& b) {
+  QV_SFWU_Float_ByInt r;
+  r.SetVal_ByOther(a);
+  r.Sub(b);
+  return r;
+}
+inline QV_SFWU_Float_ByInt operator*(const QV_SFWU_Float_ByInt& a, const QV_SFWU_Float_ByInt& b) {
+  QV_SFWU_Float_ByInt r;
+  r.SetVal_ByOther(a);
+  r.Multi(b);
+  return r;
+}
+inline QV_SFWU_Float_ByInt operator/(const QV_SFWU_Float_ByInt& a, const QV_SFWU_Float_ByInt& b) {
+  QV_SFWU_Float_ByInt r;
+  r.SetVal_ByOther(a);
+  r.Div(b);
+  return r;
+}
+inline int32_t operator+(const QV_SFWU_Float_ByInt& a, int32_t n) { return QV_SFWU_IntOps::Add32(a.GetVal_Int(), n); }
+inline int32_t operator-(const QV_SFWU_Float_ByInt& a, int32_t n) { return QV_SFWU_IntOps::Sub32(a.GetVal_Int(), n); }
+inline int64_t operator*(int64_t n, const QV_SFWU_Float_ByInt& a) {
+  return QV_SFWU_IntOps::Mul64(a.val, n) / QV_SFWU_Float_ByInt::DIV;
+}
+inline int64_t operator*(const QV_SFWU_Float_ByInt& a, int64_t n) { return n * a; }
+inline int32_t operator*(int32_t n, const QV_SFWU_Float_ByInt& a) { return QV_SFWU_IntOps::Low32(static_cast<int64_t>(n) * a); }
+inline int32_t operator*(const QV_SFWU_Float_ByInt& a, int32_t n) { return n * a; }
+inline int32_t operator/(int32_t n, const QV_SFWU_Float_ByInt& a) {
+  if (a.val == 0) return 0;
+  return QV_SFWU_IntOps::Low32(QV_SFWU_IntOps::Div64(QV_SFWU_IntOps::Mul32(n, QV_SFWU_Float_ByInt::DIV), a.val));
+}
+inline bool operator<(const QV_SFWU_Float_ByInt& a, const QV_SFWU_Float_ByInt& b) { return a.val < b.val; }
+inline bool operator<=(const QV_SFWU_Float_ByInt& a, const QV_SFWU_Float_ByInt& b) { return a.val <= b.val; }
+inline bool operator>(const QV_SFWU_Float_ByInt& a, const QV_SFWU_Float_ByInt& b) { return a.val > b.val; }
+inline bool operator>=(const QV_SFWU_Float_ByInt& a, const QV_SFWU_Float_ByInt& b) { return a.val >= b.val; }
