@@ -292,6 +292,15 @@ TEST_F(InGameScene, TheTestDeckSwitchLetsAShortStageSummonIntoDebt) {
   EXPECT_EQ(p->cost_cur, -MD_CSV::CSV_CONFIG_PAGE.BeadsAdd_Cost);
 }
 
+TEST_F(InGameScene, TheInventoryMakesItsOrbsThroughTheFieldManager) {
+  Load(_GAME_MODE::Single, {12, 14}, {10});
+  Unit_Guard* g = Account_MD::Player_inf.Inst_BeadsCurDeck(1);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->TableId(), 14);
+  EXPECT_EQ(g->Level(), 1);
+  EXPECT_EQ(Account_MD::Player_inf.Inst_BeadsCurDeck(3), nullptr) << "an empty deck slot";
+}
+
 // ---- the drag and the merge rules
 
 TEST_F(InGameScene, DragMergeRules) {
