@@ -157,6 +157,7 @@ void SF_PlayerStage::Recv_SF_UserInput_OrbDragStart(QV_SF_UserIOBaseData& data) 
   if (!g) return;
   temp_guard_drag_start = g;
   g->fire_enable = false;
+  g->isShoot = false;
   QV_SFW_Global::LogMsg(false, "Recv_SF_UserInput_OrbDragStart : " + std::to_string(inst_Marbix ? inst_Marbix->Tick : 0));
 }
 

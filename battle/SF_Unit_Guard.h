@@ -36,6 +36,9 @@ class SF_Unit_Guard : public SF_UnitBase {
   bool target_type_use_HP_MAX = false;
   Item_have_orb_tbl have_Orb;
   SF_Unit_Guard* orb_parent = nullptr;
+  // Cleared when a drag starts. No rule of the battle reads it, so it stays out of the snapshot
+  // and the digest.
+  bool isShoot = false;
 
   SF_Unit_Guard();
   ~SF_Unit_Guard() override;

@@ -65,17 +65,28 @@ TEST(PlayerStage, DragsApplyOnlyToOrbsOfTheOwnBoard) {
   bt::World w(35, _SF_GAME_MODE::VS);
   SF_Unit_Guard* mine = w.Place(w.p1, 0, 0);
   SF_Unit_Guard* theirs = w.Place(w.p2, 0, 0);
+  mine->isShoot = theirs->isShoot = true;
   w.battle.Send(std::make_unique<SF_UserInput_OrbDragStart>(theirs->localID), 0);
   w.Tick();
   EXPECT_TRUE(theirs->fire_enable);
+  EXPECT_TRUE(theirs->isShoot);
   w.battle.Send(std::make_unique<SF_UserInput_OrbDragStart>(mine->localID), 0);
   w.Tick();
   EXPECT_FALSE(mine->fire_enable);
+  EXPECT_FALSE(mine->isShoot);
   // The dragged orb is gone when the drop arrives: the started drag rolls back.
   SF_Unit_Guard* other = w.Place(w.p1, 1, 1);
   w.battle.Send(std::make_unique<SF_UserInput_OrbDragEnd>(other->localID + 100, -1), 0);
   w.Tick();
   EXPECT_TRUE(mine->fire_enable);
+}
+
+TEST(PlayerStage, TheShootingFlagThatOnlyViewsReadStaysOutOfTheDigest) {
+  bt::World w(39);
+  SF_Unit_Guard* g = w.Place(w.p1, 0, 0);
+  const uint64_t full = w.inst->Digest(QV_Digest::Scope::Full);
+  g->isShoot = !g->isShoot;
+  EXPECT_EQ(w.inst->Digest(QV_Digest::Scope::Full), full);
 }
 
 TEST(PlayerStage, ASlotUpgradeRaisesTheDeckOrbAndCostsItsRow) {
