@@ -362,6 +362,20 @@ class SF_Unit_Guard_EngineView : public QV_SF_BaseEngineView {
   QV_Handle<QV_GameObject> mergeObj;
   std::vector<QV_Handle<QV_GameObject>> mergeLevelList;
   QV_Handle<QV_Widget_Slider> scrollBar_1;
+  // Set by the templates of earlier layouts; the battle views do not consult them.
+  QV_Handle<QV_Widget_Sprite> spr_beads;
+  QV_Handle<QV_Widget_Sprite> spr_skill;
+  QV_Handle<QV_Widget_Sprite> spr_grade;
+  QV_Handle<QV_Widget_Sprite> spr_prop;
+  int spr_depth_field = 4;
+  float inst_player_scale = 0.77f;
+  float inst_other_scale = 0.6f;
+  QV_Handle<QV_Transform> trans_spriteOrb_Widget;
+  QV_Handle<QV_GameObject> prf_eff_Bullet_hit;
+  QV_Handle<QV_Widget_Panel> uIPanel;
+  QV_Handle<QV_GameObject> scrollBarTemplate;
+  QV_Handle<QV_Widget_Slider> levelBar;
+  QV_Handle<QV_Widget_Slider> scrollBar;
   QV_CLONE(SF_Unit_Guard_EngineView)
 
   std::unique_ptr<QV_SF_BaseEngineView> Alloc_Snap() override;
@@ -396,6 +410,8 @@ class SF_Unit_Enemy_EngineView : public QV_SF_BaseEngineView {
   QV_Handle<QV_Widget_Sprite> uiSprite;
   QV_Handle<QV_Widget_Label> lb_state;
   QV_Handle<QV_PathUnit> qv_path;
+  QV_Handle<QV_GameObject> prf_effMark_View;   // not consulted
+  QV_Handle<QV_GameObject> inst_effMark_View;  // not consulted
   QV_CLONE(SF_Unit_Enemy_EngineView)
 
   std::unique_ptr<QV_SF_BaseEngineView> Alloc_Snap() override;
@@ -421,6 +437,7 @@ class SF_BulletObj_EngineView : public SF_TickEngineView {
  public:
   SF_BulletObj_Engine* par = nullptr;  // not read while the view lingers: the object may be another's
   QV_Handle<QV_Transform> par_start;
+  QV_Handle<QV_Widget_Base> uITexture;  // not consulted
   QV_Handle<SF_Unit_Guard_EngineView> owner_view;
   SF_Ref<SF_Unit_Guard> unit_Guard;  // none once the orb that fired has left play
   QV_Vec3 vStart;
