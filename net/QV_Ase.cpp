@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/QV_Log.h"
+#include "net/QV_Utf.h"
 
 namespace {
 
@@ -43,45 +44,6 @@ Bytes Sha1(const Bytes& a, const Bytes& b = {}) {
   EVP_DigestUpdate(ctx.get(), b.data(), b.size());
   EVP_DigestFinal_ex(ctx.get(), out.data(), &n);
   return out;
-}
-
-// The code points of UTF-8 text; a malformed sequence is one U+FFFD.
-std::vector<uint32_t> CodePoints(std::string_view s) {
-  std::vector<uint32_t> cps;
-  for (size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1Fu) : len == 3 ? (c & 0x0Fu) : (c & 0x07u);
-    bool ok = len > 0 && i + static_cast<size_t>(len) <= s.size();
-    for (int k = 1; ok && k < len; ++k) {
-      const auto cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-      ok = (cc & 0xC0) == 0x80;
-      cp = (cp << 6) | (cc & 0x3Fu);
-    }
-    static constexpr uint32_t min_of[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (ok && (cp < min_of[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
-    cps.push_back(ok ? cp : 0xFFFD);
-    i += ok ? static_cast<size_t>(len) : 1;
-  }
-  return cps;
-}
-
-void PutUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
 }
 
 // The scheme's key generator: output block 0 is SHA-1 of the base value, block n (n >= 1) SHA-1
@@ -146,37 +108,18 @@ std::optional<Bytes> QV_Ase::Base64Decode(std::string_view text) {
 
 Bytes QV_Ase::Utf8ToUtf16LE(std::string_view text) {
   Bytes out;
-  auto unit = [&out](uint32_t u) {
+  for (const char16_t u : QV_Utf::Utf8To16(text)) {
     out.push_back(static_cast<uint8_t>(u & 0xFF));
     out.push_back(static_cast<uint8_t>(u >> 8));
-  };
-  for (const uint32_t cp : CodePoints(text)) {
-    if (cp >= 0x10000) {
-      unit(0xD800 + ((cp - 0x10000) >> 10));
-      unit(0xDC00 + ((cp - 0x10000) & 0x3FF));
-    } else {
-      unit(cp);
-    }
   }
   return out;
 }
 
 std::string QV_Ase::Utf16LEToUtf8(const Bytes& bytes) {
-  std::string out;
-  const size_t n = bytes.size() / 2;
-  for (size_t i = 0; i < n; ++i) {
-    const uint32_t u = bytes[2 * i] | (uint32_t(bytes[2 * i + 1]) << 8);
-    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n) {
-      const uint32_t l = bytes[2 * i + 2] | (uint32_t(bytes[2 * i + 3]) << 8);
-      if (l >= 0xDC00 && l <= 0xDFFF) {
-        PutUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (l - 0xDC00));
-        ++i;
-        continue;
-      }
-    }
-    PutUtf8(out, (u >= 0xD800 && u <= 0xDFFF) ? 0xFFFD : u);
-  }
-  if (bytes.size() % 2) PutUtf8(out, 0xFFFD);
+  std::u16string units;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) units.push_back(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
+  std::string out = QV_Utf::Utf16To8(units);
+  if (bytes.size() % 2) QV_Utf::AppendUtf8(out, QV_Utf::REPLACEMENT);
   return out;
 }
 
