@@ -3,7 +3,6 @@
 // sign in, ask versus matches from the lobby, play their battles with the automatic player and
 // go back to the lobby. The second pair asks only once the first game is made, so the
 // matchmaker's load rule gives it to the other host.
-#include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -33,28 +32,6 @@ using namespace std::chrono_literals;
 // Host and clients share it. The automatic players keep one orb each, so a battle lasts some
 // 35 s of battle time.
 const std::string kScale = "10";
-
-size_t Append(char* p, size_t size, size_t n, void* out) {
-  static_cast<std::string*>(out)->append(p, size * n);
-  return size * n;
-}
-
-json Me(const std::string& base, const std::string& token) {
-  CURL* c = curl_easy_init();
-  std::string text;
-  const std::string url = base + "user/me", auth = "Authorization: Bearer " + token;
-  curl_slist* headers = curl_slist_append(nullptr, auth.c_str());
-  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, 10000L);
-  curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Append);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &text);
-  curl_easy_perform(c);
-  curl_slist_free_all(headers);
-  curl_easy_cleanup(c);
-  return json::parse(text, nullptr, false);
-}
 
 // The first group of the pattern's first match in the text; empty when none.
 std::string Match(const std::string& text, const std::string& pattern) {
@@ -138,7 +115,7 @@ TEST(MainRoad, TwoVersusGamesOnTwoHostsArePlayedToTheEndAndCountedInTheRecords) 
     c.email = email;
     const std::string token = backend.SignIn(email);
     ASSERT_FALSE(token.empty()) << email << " is not a sample account of the backend's seed";
-    c.before = Me(backend.Base(), token);
+    c.before = backend.Me(token);
     c.user_id = c.before.value("id", "");
     ASSERT_FALSE(c.user_id.empty()) << c.before;
     clients.push_back(std::move(c));
@@ -211,7 +188,7 @@ TEST(MainRoad, TwoVersusGamesOnTwoHostsArePlayedToTheEndAndCountedInTheRecords) 
   }
   // The records are the ones before plus the result each client showed.
   for (const Client& c : clients) {
-    const json after = Me(backend.Base(), backend.SignIn(c.email));
+    const json after = backend.Me(backend.SignIn(c.email));
     for (const char* key : {"win", "draw", "lose"}) {
       EXPECT_EQ(after.value(key, -1), c.before.value(key, -1) + (c.outcome == key ? 1 : 0)) << c.email << " " << key;
     }

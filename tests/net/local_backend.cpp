@@ -173,3 +173,20 @@ std::string LocalBackend::SignIn(const std::string& email) const {
   const nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
   return j.is_object() ? j.value("accessToken", "") : "";
 }
+
+nlohmann::json LocalBackend::Me(const std::string& token) const {
+  CURL* c = curl_easy_init();
+  std::string text;
+  const std::string url = base_ + "user/me", auth = "Authorization: Bearer " + token;
+  curl_slist* headers = curl_slist_append(nullptr, auth.c_str());
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, 10000L);
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &AppendBody);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &text);
+  curl_easy_perform(c);
+  curl_slist_free_all(headers);
+  curl_easy_cleanup(c);
+  return nlohmann::json::parse(text, nullptr, false);
+}

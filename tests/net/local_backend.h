@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 class LocalBackend {
  public:
   // Starts `node tests/peers/backend --port 0 --host 127.0.0.1 --data <data_dir> <extra_args>` and
@@ -43,6 +45,9 @@ class LocalBackend {
   std::string Log() const;
   // A web sign-in of a sample account with its seed password: the access token, "" when refused.
   std::string SignIn(const std::string& email) const;
+  // GET user/me with that access token: the user record, or a discarded value when the reply is
+  // no JSON.
+  nlohmann::json Me(const std::string& token) const;
 
  private:
   std::filesystem::path log_;

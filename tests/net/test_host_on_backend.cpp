@@ -2,7 +2,6 @@
 // versus game, the two participants' clients log in with their access tokens, the host learns
 // the game from the backend, plays it to its end and posts its result, which the players' records
 // then count. A game on a map the host's map table lacks is refused.
-#include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -29,28 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 using namespace std::chrono_literals;
-
-size_t Append(char* p, size_t size, size_t n, void* out) {
-  static_cast<std::string*>(out)->append(p, size * n);
-  return size * n;
-}
-
-json Me(const std::string& base, const std::string& token) {
-  CURL* c = curl_easy_init();
-  std::string text;
-  const std::string url = base + "user/me", auth = "Authorization: Bearer " + token;
-  curl_slist* headers = curl_slist_append(nullptr, auth.c_str());
-  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, 10000L);
-  curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Append);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &text);
-  curl_easy_perform(c);
-  curl_slist_free_all(headers);
-  curl_easy_cleanup(c);
-  return json::parse(text, nullptr, false);
-}
 
 // A player's matchmaking socket that keeps the match replies it hears.
 struct Player {
@@ -97,7 +74,7 @@ TEST(HostOnLocalBackend, AMatchmadeGameIsPlayedOnTheHostAndItsResultCounts) {
   const std::string tester = backend.SignIn("tester@example.com"), rival = backend.SignIn("rival@example.com");
   ASSERT_FALSE(tester.empty());
   ASSERT_FALSE(rival.empty());
-  const json me_before = Me(backend.Base(), tester), rival_before = Me(backend.Base(), rival);
+  const json me_before = backend.Me(tester), rival_before = backend.Me(rival);
   const std::vector<int32_t> maps = SF_Marbix_Roster::MapIDs();
   ASSERT_FALSE(maps.empty());
   auto client = [&](const std::string& token, const json& me, const std::string& game,
@@ -149,7 +126,7 @@ TEST(HostOnLocalBackend, AMatchmadeGameIsPlayedOnTheHostAndItsResultCounts) {
   host.Signal(SIGTERM);
   EXPECT_EQ(host.Wait(30s), 0) << host.Err();
 
-  const json me_after = Me(backend.Base(), tester), rival_after = Me(backend.Base(), rival);
+  const json me_after = backend.Me(tester), rival_after = backend.Me(rival);
   EXPECT_EQ(me_after.value("win", -1), me_before.value("win", -1) + 1);
   EXPECT_EQ(rival_after.value("lose", -1), rival_before.value("lose", -1) + 1);
   EXPECT_EQ(host.Err().find(hosts[0].key), std::string::npos);
