@@ -353,7 +353,9 @@ class DragonUse : public ::testing::Test {
     ASSERT_NE(slot, nullptr) << dragon;
     ASSERT_TRUE(Click(slot->GetGameObject(), "BT_Body"));
     ASSERT_TRUE(Click(slot->GetGameObject(), "go_LargePlane/BT_Use"));
-    if (settle) ASSERT_TRUE(Settle()) << backend_->Log();
+    if (settle) {
+      ASSERT_TRUE(Settle()) << backend_->Log();
+    }
   }
   // What the service holds as the dragon of deck-02 (GET user/me).
   std::string ServiceDragon() {
