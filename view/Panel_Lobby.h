@@ -90,7 +90,8 @@ class Panel_Lobby : public QV_Component {
 // The lobby built by code under "UI Root": the controller "Panel_Lobby" with its buttons (named
 // after their handlers, e.g. "BT_GameStart", "BT_Single_Mode", "BT_Page_Battle"), the bottom
 // marks "Mark_0".."Mark_4", the profile view, the three lights; the waiting overlay; the popup
-// system with the message box, the error popup, the match popups, the lobby's popups, the
-// placeholder pages "Panel_Page_Bead", "Panel_Page_Emblem", "Panel_Page_Battle", "Panel_Page_3",
-// "Panel_Page_4" and the mode popups; beside it the pool registry and the sound manager.
+// system with the message box, the error popup, the match popups, the lobby's popups, the orb,
+// dragon and battle pages "Panel_Page_Bead", "Panel_Page_Emblem", "Panel_Page_Battle", the
+// placeholder pages "Panel_Page_3", "Panel_Page_4" and the mode popups; beside it the pool
+// registry and the sound manager.
 Panel_Lobby* Build_LobbyScene(QV_Scene& scene);
