@@ -1,5 +1,6 @@
 // The lobby scene built by code: what the controller drives and what tests and the headless app
-// touch. The last two pages and the mode popups are empty placeholders until their screens fill them.
+// touch. The last two pages and the mode popups are empty placeholders until their screens fill
+// them.
 #include <string>
 
 #include "engine/QV_Camera.h"
