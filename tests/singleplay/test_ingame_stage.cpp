@@ -70,6 +70,7 @@ class InGameScene : public ::testing::Test {
   }
   void TearDown() override {
     loop_.reset();
+    answers_.clear();  // the tag managers only point at them
     Account_MD::Player_inf = _PLAYER_INF();
     Account_MD::Player_inf_other = _PLAYER_INF();
     MD_CSV::Clear();
@@ -130,6 +131,10 @@ class InGameScene : public ::testing::Test {
   std::string data_dir_;
   QV_FakeClock clock_;
   std::unique_ptr<QV_MainLoop> loop_;
+  std::vector<std::unique_ptr<FusionAnswer>> answers_;
+  FusionAnswer* Answer(int fail, int able) {
+    return answers_.emplace_back(std::make_unique<FusionAnswer>(fail, able)).get();
+  }
   MD_InGameStage* stage_ = nullptr;
 };
 
@@ -333,8 +338,8 @@ TEST_F(InGameScene, DragMergeRules) {
     Unit_Guard* drag = Place(0, c.drag_row, c.drag_elem, c.drag_level);
     Unit_Guard* onto = Place(5, c.onto_row, c.onto_elem, c.onto_level);
     ASSERT_TRUE(drag && onto);
-    if (c.fail_on_drag) drag->playerTag->Add(new FusionAnswer(1, 0), nullptr);
-    if (c.able_on_onto) onto->playerTag->Add(new FusionAnswer(0, 1), nullptr);
+    if (c.fail_on_drag) drag->playerTag->Add(Answer(1, 0), nullptr);
+    if (c.able_on_onto) onto->playerTag->Add(Answer(0, 1), nullptr);
     Drag_GuardSlot* d = drag->drag_GuardSlot.Get();
     ASSERT_TRUE(d->DragStart());
     EXPECT_FALSE(drag->fire_enable) << "a dragged orb holds its fire";

@@ -87,7 +87,9 @@ TEST(RelayHost, LoginOverTcpStartsTheGameAndALeavingPeerIsRemoved) {
 
   peer.Disconnect();
   peer.Service();
-  for (int i = 0; i < 2500 && host.ConnectionCount() != 0; ++i) std::this_thread::sleep_for(2ms);
+  // The connection goes first; the game learns of its leaving right after.
+  for (int i = 0; i < 2500 && (host.ConnectionCount() != 0 || !game->Get_EndInstReturn()); ++i)
+    std::this_thread::sleep_for(2ms);
   EXPECT_EQ(host.ConnectionCount(), 0u);
   EXPECT_TRUE(game->Get_EndInstReturn());  // its only participant left
   host.Stop();

@@ -100,8 +100,13 @@ class SprAni : public ::testing::Test {
   // The sprite and the play flag after each 0.1 s frame until `frames` were stepped.
   std::vector<std::string> Play(int frames) {
     std::vector<std::string> seen;
+    const QV_Handle<QV_UISprAni> alive(sa);  // the end may destroy the object
     for (int i = 0; i < frames; ++i) {
       loop.Step(0.1);
+      if (!alive.Get()) {
+        seen.push_back("destroyed");
+        continue;
+      }
       seen.push_back(spr->spriteName + (sa->play ? "" : " end"));
     }
     return seen;
