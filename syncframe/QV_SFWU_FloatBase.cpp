@@ -35,6 +35,36 @@ bool ParseInt64(std::string_view s, int64_t& out) {
   return true;
 }
 
+// Pow and Sqrt for the base and for the default form: one algorithm, and on the default form
+// every step resolves to the inline operations.
+template <class Num>
+void PowOn(Num& self, int32_t n) {
+  if (n == 0) {
+    self.SetVal(1);
+    return;
+  }
+  if (n < 2) return;
+  QV_SFWU_Float_ByInt t;
+  t.SetVal_ByOther(self);
+  for (int32_t i = 1; i < n; ++i) t.Multi(self);
+  self.SetVal_ByOther(t);
+}
+
+// Always ten steps from 1: large inputs are not converged, and results must match that.
+template <class Num>
+void SqrtOn(Num& self) {
+  QV_SFWU_Float_ByInt x(1);
+  QV_SFWU_Float_ByInt y;
+  for (int i = 0; i < 10; ++i) {
+    y.SetVal_ByOther(self);
+    y.Div(x);
+    y.Add(x);
+    y.Div(2);
+    x = y;
+  }
+  self.SetVal_ByOther(x);
+}
+
 }  // namespace
 
 int32_t QV_SFWU_IntOps::FloatToInt32(float f) {
@@ -177,57 +207,13 @@ void QV_SFWU_FloatBase::Add_Milliseconds(int32_t ms) { AddSrcVal(Ops::Low32(Conv
 
 int32_t QV_SFWU_FloatBase::Get_Milliseconds() const { return Ops::Low32(Convert(1000, GetSrcVal())); }
 
-void QV_SFWU_FloatBase::Pow(int32_t n) {
-  if (n == 0) {
-    SetVal(1);
-    return;
-  }
-  if (n < 2) return;
-  QV_SFWU_Float_ByInt t;
-  t.SetVal_ByOther(*this);
-  for (int32_t i = 1; i < n; ++i) t.Multi(*this);
-  SetVal_ByOther(t);
-}
+void QV_SFWU_FloatBase::Pow(int32_t n) { PowOn(*this, n); }
 
-void QV_SFWU_FloatBase::Sqrt() {
-  // Always ten steps from 1: large inputs are not converged, and results must match that.
-  QV_SFWU_Float_ByInt x(1);
-  QV_SFWU_Float_ByInt y;
-  for (int i = 0; i < 10; ++i) {
-    y.SetVal_ByOther(*this);
-    y.Div(x);
-    y.Add(x);
-    y.Div(2);
-    x = y;
-  }
-  SetVal_ByOther(x);
-}
+void QV_SFWU_FloatBase::Sqrt() { SqrtOn(*this); }
 
-// The base's Pow and Sqrt on the default form, so that every step is the inline one.
-void QV_SFWU_Float_ByInt::Pow(int32_t n) {
-  if (n == 0) {
-    SetVal(1);
-    return;
-  }
-  if (n < 2) return;
-  QV_SFWU_Float_ByInt t;
-  t.SetVal_ByOther(*this);
-  for (int32_t i = 1; i < n; ++i) t.Multi(*this);
-  SetVal_ByOther(t);
-}
+void QV_SFWU_Float_ByInt::Pow(int32_t n) { PowOn(*this, n); }
 
-void QV_SFWU_Float_ByInt::Sqrt() {
-  QV_SFWU_Float_ByInt x(1);
-  QV_SFWU_Float_ByInt y;
-  for (int i = 0; i < 10; ++i) {
-    y.SetVal_ByOther(*this);
-    y.Div(x);
-    y.Add(x);
-    y.Div(2);
-    x = y;
-  }
-  SetVal_ByOther(x);
-}
+void QV_SFWU_Float_ByInt::Sqrt() { SqrtOn(*this); }
 
 QV_SFWU_Float_ByInt operator+(const QV_SFWU_FloatBase& a, const QV_SFWU_FloatBase& b) {
   QV_SFWU_Float_ByInt r;
