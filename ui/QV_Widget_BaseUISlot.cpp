@@ -115,47 +115,45 @@ bool ElementShown(E e, E filter) { return filter == E::MAX || e == filter; }
 
 }  // namespace
 
-int QV_Widget_BaseUISlot::GetOrbSortWithElement(QV_Transform* t1, QV_Transform* t2) {
-  static constexpr std::string_view op = "GetOrbSortWithElement";
+bool QV_Widget_BaseUISlot::OrbViews(const char* op, QV_Transform* t1, QV_Transform* t2,
+                                    const std::function<bool(const Item_have_orb_tbl&)>& shown,
+                                    const Item_have_orb_tbl*& v1, const Item_have_orb_tbl*& v2) {
   QV_Widget_BaseUISlot* s[2] = {FindSlot(t1), FindSlot(t2)};
   if (!s[0] || !s[1]) {
     LogMissing(op, "no slot");
-    return 0;
+    return false;
   }
   for (QV_Widget_BaseUISlot* slot : s) {
     if (const Item_have_orb_tbl* o = slot->GetSort_OrbInf())
-      Show(slot, ElementShown(o->element, orbElement));
+      Show(slot, shown(*o));
     else
       LogMissing(op, "slot without an orb");
   }
-  const Item_have_orb_tbl* v1 = s[0]->GetSort_OrbViewInf();
-  const Item_have_orb_tbl* v2 = s[1]->GetSort_OrbViewInf();
+  v1 = s[0]->GetSort_OrbViewInf();
+  v2 = s[1]->GetSort_OrbViewInf();
   if (!v1 || !v2) {
     LogMissing(op, "view without an orb");
-    return 0;
+    return false;
   }
+  return true;
+}
+
+int QV_Widget_BaseUISlot::GetOrbSortWithElement(QV_Transform* t1, QV_Transform* t2) {
+  const Item_have_orb_tbl *v1 = nullptr, *v2 = nullptr;
+  if (!OrbViews("GetOrbSortWithElement", t1, t2,
+                [](const Item_have_orb_tbl& o) { return ElementShown(o.element, orbElement); }, v1, v2))
+    return 0;
   return TextReverse(LowerName(v1->element), LowerName(v2->element));
 }
 
 int QV_Widget_BaseUISlot::GetOrbSortWithGrade(QV_Transform* t1, QV_Transform* t2) {
-  static constexpr std::string_view op = "GetOrbSortWithGrade";
-  QV_Widget_BaseUISlot* s[2] = {FindSlot(t1), FindSlot(t2)};
-  if (!s[0] || !s[1]) {
-    LogMissing(op, "no slot");
+  const Item_have_orb_tbl *v1 = nullptr, *v2 = nullptr;
+  if (!OrbViews("GetOrbSortWithGrade", t1, t2,
+                [](const Item_have_orb_tbl& o) {
+                  return ElementShown(o.element, orbElement) && (orbGrade == 7 || o.grade == orbGrade);
+                },
+                v1, v2))
     return 0;
-  }
-  for (QV_Widget_BaseUISlot* slot : s) {
-    if (const Item_have_orb_tbl* o = slot->GetSort_OrbInf())
-      Show(slot, ElementShown(o->element, orbElement) && (orbGrade == 7 || o->grade == orbGrade));
-    else
-      LogMissing(op, "slot without an orb");
-  }
-  const Item_have_orb_tbl* v1 = s[0]->GetSort_OrbViewInf();
-  const Item_have_orb_tbl* v2 = s[1]->GetSort_OrbViewInf();
-  if (!v1 || !v2) {
-    LogMissing(op, "view without an orb");
-    return 0;
-  }
   switch (orbSortType) {
     case OrbSortType::Level: return NumberOrder(v1->level, v2->level, orbLevel);
     case OrbSortType::Potential: return NumberOrder(v1->potential, v2->potential, orbPotential);

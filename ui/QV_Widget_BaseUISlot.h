@@ -89,6 +89,12 @@ class QV_Widget_BaseUISlot : public QV_Component {
   static inline SortingReverse sorting;  // the last ascending comparison
 
   static int Ascending(int32_t v1, int32_t v2);
+  // The orb comparisons' common part: shows or hides both slots by `shown` of their own orbs,
+  // then the orbs their views show. False, with an error line naming `op`, when a slot or a
+  // view's orb is missing.
+  static bool OrbViews(const char* op, QV_Transform* t1, QV_Transform* t2,
+                       const std::function<bool(const Item_have_orb_tbl&)>& shown, const Item_have_orb_tbl*& v1,
+                       const Item_have_orb_tbl*& v2);
   static int NumberOrder(int32_t v1, int32_t v2, int32_t direction);
   static int TextNumberOrder(int32_t v1, int32_t v2, int32_t direction);
   // The list fill; without a comparison the grid keeps its own order.
