@@ -28,8 +28,12 @@ class QV_Screen {
   static void SetResolution(int w, int h);
 };
 
+// What a camera fills its view with before it draws; held only (nothing is drawn here).
+enum class QV_CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+
 class QV_Camera : public QV_Component {
  public:
+  QV_CameraClearFlags clearFlags = QV_CameraClearFlags::Skybox;
   bool orthographic = false;
   float orthographicSize = 5;  // half the view's height in world units
   float fieldOfView = 60;      // vertical, in degrees
