@@ -15,11 +15,14 @@ namespace {
 using json = nlohmann::json;
 using E = _SF_ORB_PROP_TYPE;
 
-// Each test runs in its own process, so the static tables start empty; the fixture gives every
-// test an upgrade file and the file loader.
+// The tables are static: the fixture empties the ones these tests read, so a test sees only its
+// own loads whether it runs alone or after the others, and gives every test an upgrade file and
+// the file loader.
 class Balance : public ::testing::Test {
  protected:
   void SetUp() override {
+    CSV_Kestrow::CSV_orb_merge_level.Clear();
+    CSV_Kestrow::dic_CSV_orb_upgrade.Clear();
     qv_data_test::InstallSyncFrameFiles();
     assets_.Write("-SyncFrameFile/csv_orb_upgrade.json",
                   R"({"csv_orb_upgrade":[{"level":1,"attack_damage":100,"increment_percent":0,"cost":10},
