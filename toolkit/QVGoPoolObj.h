@@ -43,6 +43,11 @@ class QV_PoolLink {
   virtual bool ReturnInst_Or_Destroy(QV_GameObject* obj) = 0;
   virtual void ReturnInst_All(QV_GameObject* tmpl) = 0;
   virtual QV_GameObject* TemplateOf(const QVGoPoolObj& o) = 0;
+  // Whether the template has a pool; a link that cannot tell answers no.
+  virtual bool FindMng(const QV_GameObject* tmpl) {
+    (void)tmpl;
+    return false;
+  }
 
   // The installed link, or nullptr while no pool registry has woken in this process.
   static QV_PoolLink* Get();

@@ -26,6 +26,7 @@ class Link final : public QV_PoolLink {
     QVGoPoolMng* mng = o.m_cPoolMsg.Get();
     return mng ? mng->m_go_BaseObj.Get() : nullptr;
   }
+  bool FindMng(const QV_GameObject* tmpl) override { return QVPool::FindMng(tmpl); }
 };
 
 }  // namespace
