@@ -6,7 +6,8 @@
 // the cubic move and jump step objects, and the actors' base (named values, tag manager,
 // property registry) with its AI node trees;
 // the trigger runtime: tag registries, action players and their actions, trigger players with
-// layers, modes and units, named player values and argument values, and its plain form.
+// layers, modes and units, named player values and argument values, and its plain form; the
+// selection registry and the object, placement and motion actions.
 #include "script/QV_AINode.h"
 #include "script/QV_CubicStepObj.h"
 #include "script/QV_AIPlayer.h"
@@ -18,6 +19,9 @@
 #include "script/QVTagSys.h"
 #include "script/QVTrg.h"
 #include "script/QVTrgAction_Mono.h"
+#include "script/QVTrgAction_Motion.h"
+#include "script/QVTrgAction_Object.h"
 #include "script/QVTrgActionPlayer_Mono.h"
+#include "script/QVTrgGameObj_SelSys.h"
 #include "script/QVTrgPlayer_Mono.h"
 #include "script/QVTrgValue.h"
