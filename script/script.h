@@ -7,7 +7,8 @@
 // property registry) with its AI node trees;
 // the trigger runtime: tag registries, action players and their actions, trigger players with
 // layers, modes and units, named player values and argument values, and its plain form; the
-// selection registry and the object, placement and motion actions.
+// selection registry and the object, placement and motion actions; the value, media and scene
+// actions.
 #include "script/QV_AINode.h"
 #include "script/QV_CubicStepObj.h"
 #include "script/QV_AIPlayer.h"
@@ -18,9 +19,12 @@
 #include "script/QV_TagBaseObj_Mono.h"
 #include "script/QVTagSys.h"
 #include "script/QVTrg.h"
+#include "script/QVTrgAction_Media.h"
 #include "script/QVTrgAction_Mono.h"
 #include "script/QVTrgAction_Motion.h"
 #include "script/QVTrgAction_Object.h"
+#include "script/QVTrgAction_Scene.h"
+#include "script/QVTrgAction_Value.h"
 #include "script/QVTrgActionPlayer_Mono.h"
 #include "script/QVTrgGameObj_SelSys.h"
 #include "script/QVTrgPlayer_Mono.h"
