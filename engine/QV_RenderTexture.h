@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/QV_Handle.h"
+#include "engine/QV_Render.h"
 #include "engine/QV_Widgets.h"
 
 enum class QV_RenderTextureFormat { ARGB32, ARGBHalf, Depth };
@@ -26,9 +27,10 @@ class QV_RenderTexture final : public QV_EngineObject {
   static void Destroy(QV_RenderTexture* t);
 };
 
-// A drawn widget showing a texture: a render texture when one is set.
+// A drawn widget showing a texture: a render texture when one is set, else the texture resource.
 class QV_Widget_Texture : public QV_Widget_Base {
  public:
   QV_Handle<QV_RenderTexture> mainTexture;
+  QV_Texture texture;
   QV_CLONE(QV_Widget_Texture)
 };

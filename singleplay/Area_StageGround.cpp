@@ -9,6 +9,7 @@
 #include "engine/QV_Random.h"
 #include "engine/QV_Scene.h"
 #include "singleplay/Area_SlotSet.h"
+#include "singleplay/BulletObj.h"
 #include "singleplay/Global_MD.h"
 #include "singleplay/MD_InGameStage.h"
 #include "singleplay/PlayerStage.h"
@@ -68,6 +69,7 @@ void Area_StageGround::Stop_Play() {
     p->DragAble_Guard(false);
   }
   for (UnitBase* u : GetGameObject()->GetComponentsInChildren<UnitBase>(true)) u->OnStopPlay();
+  for (BulletObj* b : GetGameObject()->GetComponentsInChildren<BulletObj>()) b->OnStopPlay();
   for (const auto& h : lt_WaveInfo_Unit)
     if (WaveInfo_Unit* w = h.Get()) w->Stop_Regen();
 }

@@ -1,5 +1,7 @@
 #include "view/DamageAni.h"
 
+#include "engine/QV_GameObject.h"
+#include "engine/QV_Transform.h"
 #include "view/QVPool.h"
 #include "view/SF_EngineViews.h"
 
@@ -13,9 +15,20 @@ void DamageAni::Return_Pool() { QVPool::ReturnInst(GetGameObject()); }
 void DamageAni::SetEnemy(SF_Unit_Enemy_Engine* enemy, SF_Unit_Enemy_EngineView* view) {
   enemy_Engine = enemy;
   enemy_EngineView = view;
+  tr_follow = nullptr;
   Follow();
+}
+
+void DamageAni::SetFollow(QV_Transform* tr) {
+  enemy_Engine = nullptr;
+  enemy_EngineView = nullptr;
+  tr_follow = tr;
+  follow_offset_ = tr ? GetTransform()->Position() - tr->Position() : QV_Vec3::Zero();
 }
 
 void DamageAni::Follow() {
   if (SF_Unit_Enemy_EngineView* v = enemy_EngineView.Get()) GetTransform()->SetPosition(v->GetTransform()->Position());
+  // A unit back in its pool (inactive) is no longer followed.
+  if (QV_Transform* t = tr_follow.Get(); t && t->GetGameObject()->IsActiveInHierarchy())
+    GetTransform()->SetPosition(t->Position() + follow_offset_);
 }

@@ -143,6 +143,8 @@ class InGameScene : public ::testing::Test {
 TEST_F(InGameScene, BothGroundsRegenerateAndTheAutomaticPlayerSummonsAndMerges) {
   // Five orbs of one table row: every second summon can merge.
   Load(_GAME_MODE::VS, {10, 11, 12, 14, 10}, {10, 10, 10, 10, 10});
+  // The orbs hold their fire (no bullet template): kills would pay rewards and thin the counts.
+  Global_MD::g->prf_BulletObj_Guard = nullptr;
   const int start_cost = MD_CSV::CSV_CONFIG_PAGE.Start_Have_Cost;
   EXPECT_EQ(Player(true)->cost_cur, start_cost);
   Run(12);
@@ -194,6 +196,7 @@ TEST_F(InGameScene, ASeededRunRepeatsItself) {
 
 TEST_F(InGameScene, RetryReturnsEveryEnemyAndRestartsTheStages) {
   Load(_GAME_MODE::VS, {10, 11, 12, 14, 10}, {10, 10, 10, 10, 10});
+  Global_MD::g->prf_BulletObj_Guard = nullptr;  // the automatic player's orbs would clear the ground
   Run(5);
   ASSERT_GT(Ground(true)->GetInstEnemyCount(), 0);
   stage_->OnClick_Lose();
