@@ -139,6 +139,42 @@ class ObjectActions : public ::testing::Test {
   }
 };
 
+// ---- The selection registry
+
+// Answers one name of its own.
+class OwnNames : public QVTrgGameObj_SelSys {
+ public:
+  QV_Handle<QV_GameObject> special;
+  QV_CLONE(OwnNames)
+  QV_GameObject* OnFindObj(const std::string& str) override { return str == "special" ? special.Get() : nullptr; }
+};
+
+TEST(SelectionRegistry, AnswersNamesWhileItLivesWithItsOwnNamesFirst) {
+  QV_MainLoop loop;
+  QV_GameObject* one = loop.Scene().CreateObject("One");
+  QV_GameObject* two = loop.Scene().CreateObject("Two");
+  QVTrgGameObj_SelSys::SetObj("a", one);  // no registry yet: nothing is kept
+  QV_GameObject* reg_obj = loop.Scene().CreateObject("SelSys");
+  auto* reg = reg_obj->AddComponent<OwnNames>();
+  EXPECT_EQ(QVTrgGameObj_SelSys::FindObj("a"), nullptr);
+
+  reg->special = two;
+  QVTrgGameObj_SelSys::SetObj("a", one);
+  QVTrgGameObj_SelSys::SetObj("a", two);
+  QVTrgGameObj_SelSys::SetObj("special", one);
+  EXPECT_EQ(QVTrgGameObj_SelSys::FindObj("a"), two);
+  EXPECT_EQ(QVTrgGameObj_SelSys::FindObj("special"), two);
+  _QV_SelObjName by_name{"a", {}};
+  EXPECT_EQ(by_name.Get(), two);
+
+  loop.Scene().DestroyImmediate(two);
+  EXPECT_EQ(QVTrgGameObj_SelSys::FindObj("a"), nullptr);
+  QVTrgGameObj_SelSys::SetObj("b", one);
+  loop.Scene().DestroyImmediate(reg_obj);
+  EXPECT_EQ(QVTrgGameObj_SelSys::FindObj("b"), nullptr);
+  EXPECT_EQ(QVTrgGameObj_SelSys::g_sel.Get(), nullptr);
+}
+
 // ---- QVTrgAction_CreateByRes
 
 struct CreateCase {
