@@ -11,6 +11,7 @@
 #include "engine/QV_Scene.h"
 #include "net/MarbixSF_Account.h"
 #include "net/PanelPopup_Login_SF_SockIO.h"
+#include "net/RequestMatch_SF.h"
 #include "toolkit/QVSound.h"
 #include "toolkit/QV_ResPoolSys.h"
 #include "ui/QV_PopupSys.h"
@@ -180,6 +181,7 @@ void Marbix_Link_SFObj_Mono::Load_Config_Json() {
   _Config_Json_File::http_addr_front = text_of("http_addr_front");
   MarbixSF_Account::http_addr_front = _Config_Json_File::http_addr_front;
   _Config_Json_File::http_addr_match = text_of("http_addr_match");
+  RequestMatch_SF_SockIO::http_addr_match = _Config_Json_File::http_addr_match;
   _Config_Json_File::socket_addr = text_of("socket_addr");
   // The matchmaking socket sits below this folder: its address, and the room e-mails it sorts here.
   PanelPopup_Login_SF_SockIO::socket_addr = _Config_Json_File::socket_addr;

@@ -18,6 +18,7 @@
 #include "data/Web_Inventory.h"
 #include "engine/QV_Log.h"
 #include "engine/QV_MainLoop.h"
+#include "net/RequestMatch_SF.h"
 #include "syncframe/QV_SC_Pool.h"
 #include "syncframe/QV_SC_Pool_Inst.h"
 #include "syncframe/QV_SF_TickMng.h"
@@ -350,6 +351,7 @@ TEST(BattleBridgeStatics, TheConfigurationIsReadOncePerProcess) {
   Marbix_Link_SFObj_Mono::Load_Config_Json();
   EXPECT_EQ(_Config_Json_File::http_addr_front, "http://127.0.0.1:8080/");
   EXPECT_EQ(_Config_Json_File::socket_addr, "http://127.0.0.1:8081/");
+  EXPECT_EQ(RequestMatch_SF_SockIO::http_addr_match, "http://127.0.0.1:8081/");
   EXPECT_EQ(Marbix_Link_SFObj_Mono::j_dragon_res_spine_default, "dragon_Fire_1");
   // Every element is listed; the hit effect resources are not in the package.
   EXPECT_NE(Marbix_Link_SFObj_Mono::Find_ORB_PROP_RES_INF(_SF_ORB_PROP_TYPE::Normal, false), nullptr);
