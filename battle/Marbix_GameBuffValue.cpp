@@ -45,6 +45,7 @@ void Marbix_GameBuffValue::Clear() {
 }
 
 void Marbix_GameBuffValue::Log() const {
+  if (!QV_SFW_Global::LogInfo()) return;
   QV_SFW_Global::LogMsg(false, "buff ============>>>>>>");
   for (const auto& [k, v] : dic_state_fb) {
     const std::string val = v.ToString();

@@ -188,11 +188,15 @@ void QV_TagTrigger_Owner::Clear_NewLife() {
 
 void QV_TagTrigger_Owner::Update_Time(int32_t ms) {
   // Shared holds: an end timer's call removes its own entry while the timer runs.
+  if (dic_actTrg_timer.Empty()) return;
   std::vector<std::shared_ptr<_TIMER_TRG_EVT>> lt;
-  lt.reserve(dic_actTrg_timer.Count());
+  lt.swap(time_buf_);
+  lt.clear();
   for (const auto& [act, ref] : dic_actTrg_timer)
     if (ref.p) lt.push_back(ref.p);
   for (const auto& ev : lt) ev->timer->Update(ms);
+  lt.clear();  // lets go of the events now, as the pass's own list did
+  time_buf_.swap(lt);
 }
 
 // ---- raising
@@ -202,14 +206,17 @@ void QV_TagTrigger_Owner::Call_Trigger(int32_t trigger, const std::string& targe
   ActSet* hs = dic_intTrg_act.Find(trigger);
   if (!hs) return;
   // The acts present at the start are visited, less those an earlier act removed meanwhile.
+  if (hs->Empty()) return;
   std::vector<std::pair<Act*, int32_t>> lt;
-  lt.reserve(hs->Count());
+  lt.swap(call_buf_);
+  lt.clear();
   for (Act* act : *hs) lt.emplace_back(act, act->localID);
   for (const auto& [act, id] : lt) {
     if (!Holds_Act(act, id, trigger)) continue;
     if (target && !target_name.empty()) act->Add_Target(target_name, target);
     act->OnTrigger(trigger, dic_arg);
   }
+  call_buf_.swap(lt);
 }
 
 Marbix_DicArg QV_TagTrigger_Owner::Call_Trigger_Arg(int32_t trigger, const std::string& target_name,

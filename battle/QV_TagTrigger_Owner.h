@@ -104,6 +104,10 @@ class QV_TagTrigger_Owner : public QV_SC_BaseObj {
   void GetAct_OtherObj(std::vector<Act*>& lt) const;
 
  private:
+  // Reused by the passes below; a nested pass on the same owner takes a fresh one meanwhile.
+  std::vector<std::pair<Act*, int32_t>> call_buf_;
+  std::vector<std::shared_ptr<_TIMER_TRG_EVT>> time_buf_;
+
   // Takes back every placement of the act on other owners, their end timers included.
   void TakeBack_Placements(Act* act, bool on_remove);
   // Every placer of an act here drops this owner from its targets of that act.

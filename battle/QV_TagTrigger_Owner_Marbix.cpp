@@ -72,21 +72,25 @@ void QV_TagTrigger_Owner_Marbix::Update_StateValue(MARBIX_TRIGGER_REG trg) {
 }
 
 void QV_TagTrigger_Owner_Marbix::Update(int32_t ms) {
-  std::vector<Act*> lt;
-  std::set<Act*> seen;  // membership only
-  for (Act* a : dic_act_OtherObj.Keys())
-    if (seen.insert(a).second) lt.push_back(a);
+  // Each act once, in first-seen order, with its local id when the pass began. An owner holds a
+  // few acts: a look through the list is the membership test.
+  std::vector<std::pair<Act*, int32_t>> lt;
+  lt.swap(update_buf_);
+  lt.clear();
+  auto add = [&lt](Act* a) {
+    for (const auto& e : lt)
+      if (e.first == a) return;
+    lt.emplace_back(a, a->localID);
+  };
+  for (const auto& [a, targets] : dic_act_OtherObj) add(a);
   for (const auto& [name, hs] : dic_type_act)
-    for (Act* a : hs)
-      if (seen.insert(a).second) lt.push_back(a);
-  std::vector<int32_t> ids;
-  ids.reserve(lt.size());
-  for (Act* a : lt) ids.push_back(a->localID);
-  for (size_t i = 0; i < lt.size(); ++i) {
+    for (Act* a : hs) add(a);
+  for (const auto& [a, id] : lt) {
     // A timer of an earlier act can remove this one (or the whole unit) during the pass.
-    if (!Holds_Act(lt[i], ids[i], 0)) continue;
-    if (auto* m = dynamic_cast<QV_TagTrigger_Act_Marbix*>(lt[i])) m->Update(ms);
+    if (!Holds_Act(a, id, 0)) continue;
+    if (auto* m = dynamic_cast<QV_TagTrigger_Act_Marbix*>(a)) m->Update(ms);
   }
+  update_buf_.swap(lt);
   Update_Time(ms);
 }
 

@@ -59,6 +59,9 @@ class QV_TagTrigger_Owner_Marbix : public QV_TagTrigger_Owner {
                                                               const QV_SFWU_FloatBase* arg_per_func);
   static QV_TagTrigger_Act_Marbix* Get_FuncArg(const QV_CallArgs& param_arg);
   static Marbix_DicArg* Get_FuncArg_dic_arg(const QV_CallArgs& param_arg);
+
+ private:
+  std::vector<std::pair<Act*, int32_t>> update_buf_;  // reused by Update (a nested one takes a fresh one)
 };
 
 class QV_TagTrigger_Owner_Marbix_Orb : public QV_TagTrigger_Owner_Marbix {

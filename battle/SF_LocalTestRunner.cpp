@@ -111,7 +111,7 @@ bool SF_LocalTestBattle::Step() {
     return false;
   }
   if (static_cast<size_t>(t) >= result_.digests.size()) result_.digests.resize(static_cast<size_t>(t) + 1);
-  result_.digests[static_cast<size_t>(t)] = inst_->Digest();
+  if (opt_.digest) result_.digests[static_cast<size_t>(t)] = inst_->Digest();
   if (!inst_->tickPlay || inst_->qv_SF_TickBuffering->recv_endTick) {
     ended_ = true;
     result_.end_tick = t;

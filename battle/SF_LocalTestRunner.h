@@ -23,6 +23,7 @@ class SF_LocalTest_Global : public QV_SFW_Global_Marbix {
 
   std::unique_ptr<QV_SDF_File> OnAlloc_QV_SDF_File() override;
   void OnLogMsg(bool error, const std::string& str, int32_t code) override;
+  bool OnLogInfo() const override { return log_info; }
 
   // Makes this the process's global (once). A battle also needs the skill library and the
   // balance document after it: Marbix_Setup::LocalTest() sets up all of it in order.
@@ -50,6 +51,8 @@ class SF_LocalTestBattle {
     std::function<void(SF_LocalTestBattle& battle, int32_t tick)> on_tick;
     int32_t record_mode = 0;  // 0 off, 1 record, 2 replay
     std::string replay_file;  // in the data folder, for replay
+    // Takes each played tick's digest into the result; off only where the tick alone is measured.
+    bool digest = true;
   };
 
   struct Result {

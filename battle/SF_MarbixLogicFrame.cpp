@@ -23,6 +23,19 @@
 
 using PID = QV_SC_PROTOCOL_ID_Marbix;
 
+struct SF_MarbixLogicFrame::_DIGEST_JSON {
+  std::string text;
+  nlohmann::detail::serializer<nlohmann::json> ser{
+      std::make_shared<nlohmann::detail::output_string_adapter<char, std::string>>(text), ' ',
+      nlohmann::json::error_handler_t::replace};
+  // As j.dump(-1, ' ', false, replace).
+  const std::string& Dump(const nlohmann::json& j) {
+    text.clear();
+    ser.dump(j, false, false, 0);
+    return text;
+  }
+};
+
 SF_MarbixLogicFrame::SF_MarbixLogicFrame() : triggerMng(std::make_unique<Marbix_TriggerMng>()) {
   triggerMng->logic = this;
   activeInst = true;
@@ -168,7 +181,8 @@ void SF_MarbixLogicFrame::OnUpdateInputUser(int32_t tick, int32_t ms) {
   (void)tick, (void)ms;
   in_tick = true;
   if (!par_inst) return;
-  for (QV_SN_HostPlayer* p : par_inst->qv_SN_HostPlayerMng->ListHostPlayer()) {
+  par_inst->qv_SN_HostPlayerMng->ListHostPlayer(players_buf_);
+  for (QV_SN_HostPlayer* p : players_buf_) {
     SF_PlayerStage* stage = Find_Player(p->host_num);
     // At most one input a tick per participant: the first of its group.
     QV_SF_UserIOBaseData* in = p->Pop();
@@ -201,7 +215,8 @@ void SF_MarbixLogicFrame::OnFrameMoveTick(int32_t tick, int32_t ms) {
 void SF_MarbixLogicFrame::OnFrameMoveTick_After(int32_t tick, int32_t ms) {
   (void)tick, (void)ms;
   if (inst_Marbix) {
-    for (QV_SC_BaseObj* o : inst_Marbix->qV_SC_Pool_Inst->GetInstActive_All_CurPoll(QV_SC_CLASSID_Marbix::SF_Unit_Guard))
+    inst_Marbix->qV_SC_Pool_Inst->GetInstActive_All_CurPoll(QV_SC_CLASSID_Marbix::SF_Unit_Guard, guards_buf_);
+    for (QV_SC_BaseObj* o : guards_buf_)
       if (auto* g = dynamic_cast<SF_Unit_Guard*>(o); g && g->activeInst) g->Check_EnemyKO_TargetRemove();
   }
   if (playerStage_1->life_cur <= 0) {
@@ -323,10 +338,11 @@ void SF_MarbixLogicFrame::OnDigest(QV_Digest& d) {
   d.Bool(clear_done);
   if (inst_Marbix) {
     d.I32(inst_Marbix->elapseTimeMS_total);
-    if (inst_Marbix->instResult_Marbix) {
-      d.Str(inst_Marbix->instResult_Marbix->json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-      d.Str(inst_Marbix->instResult_Marbix->j_player_1.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-      d.Str(inst_Marbix->instResult_Marbix->j_player_2.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    if (const QV_SN_Data_InstResult_Marbix* r = inst_Marbix->instResult_Marbix) {
+      if (!digest_json_) digest_json_ = std::make_unique<_DIGEST_JSON>();
+      d.Str(digest_json_->Dump(r->json));
+      d.Str(digest_json_->Dump(r->j_player_1));
+      d.Str(digest_json_->Dump(r->j_player_2));
     }
   }
 }

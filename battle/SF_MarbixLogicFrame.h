@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -14,7 +15,9 @@
 class MD_CSV_SFBase;
 class Marbix_TriggerMng;
 class QV_SFW_Inst_Marbix;
+class QV_SC_BaseObj;
 class QV_SN_ConnectBase;
+class QV_SN_HostPlayer;
 class QV_TagTrigger_Owner;
 class SF_Account_MD;
 class SF_Ani_BossIntro;
@@ -104,4 +107,10 @@ class SF_MarbixLogicFrame : public QV_SF_LogicBase {
     nlohmann::json player_2;
     int32_t elapseTimeMS_total = 0;
   } snap_extra;
+  // Reused by the tick's passes.
+  std::vector<QV_SN_HostPlayer*> players_buf_;
+  std::vector<QV_SC_BaseObj*> guards_buf_;
+  // Writes the result documents for the digest, in dump()'s exact text, into one reused text.
+  struct _DIGEST_JSON;
+  std::unique_ptr<_DIGEST_JSON> digest_json_;
 };

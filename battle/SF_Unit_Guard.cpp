@@ -197,17 +197,24 @@ void SF_Unit_Guard::Repeat_Fire() {
   const Marbix_GameBuffValue& buff = *trigger_owner_orb->buff_value;
   if (buff.Get_State_Value_Int(T::state_fire_stop) > 0 || buff.Get_State_Value_Int(T::state_orb_all_stop) > 0) return;
   Update_Target_Multi();
-  Marbix_DicArg arg;
-  Marbix_TriggerMng::Exec_Arg_SetInt(E::one_shot_stop, 0, arg);
-  Marbix_DicArg ans = trigger_owner_orb->Call_Trigger_Arg(ToInt(T::orb_shot), "", nullptr, arg);
-  if (Marbix_TriggerMng::Exec_Arg_GetObj_Int(E::one_shot_stop, &ans) == 1) return;
+  // Without an act at the shot point nothing can answer the stop argument.
+  if (const auto* at = trigger_owner_orb->dic_intTrg_act.Find(ToInt(T::orb_shot)); at && !at->Empty()) {
+    Marbix_DicArg arg;
+    Marbix_TriggerMng::Exec_Arg_SetInt(E::one_shot_stop, 0, arg);
+    trigger_owner_orb->Call_Trigger(ToInt(T::orb_shot), std::string(), nullptr, &arg);
+    if (Marbix_TriggerMng::Exec_Arg_GetObj_Int(E::one_shot_stop, &arg) == 1) return;
+  }
   int32_t made = 0;
-  for (SF_UnitBase* target : hs_target_unit.ToList()) {
+  std::vector<SF_UnitBase*> lt;
+  lt.swap(target_buf_);
+  hs_target_unit.ToList(lt);
+  for (SF_UnitBase* target : lt) {
     SF_BulletObj* b = logic ? logic->global_MD->Inst_BulletObj_Guard() : nullptr;
     if (!b) continue;
     b->Init(this, target, have_Orb.game_atk, false);
     ++made;
   }
+  target_buf_.swap(lt);
   if (made > 0) {
     if (logic) logic->md_InGameStage->Sound_Orb_Attack();
     SetTween();
@@ -216,10 +223,14 @@ void SF_Unit_Guard::Repeat_Fire() {
 
 void SF_Unit_Guard::Update_Target_Multi() {
   const int32_t multi_num = Get_TargetCountAble();
-  for (SF_UnitBase* u : hs_target_unit.ToList()) {
+  std::vector<SF_UnitBase*> lt;
+  lt.swap(target_buf_);
+  hs_target_unit.ToList(lt);
+  for (SF_UnitBase* u : lt) {
     auto* e = dynamic_cast<SF_Unit_Enemy*>(u);
     if (e && e->stageGround != stageGround) hs_target_unit.Remove(u);
   }
+  target_buf_.swap(lt);
   if (trigger_owner_orb->buff_value->Get_State_Value_Int(T::state_all_random_target) != 0) {
     hs_target_unit.Clear();
   } else if (static_cast<int64_t>(hs_target_unit.Count()) >= multi_num) {
@@ -240,8 +251,12 @@ void SF_Unit_Guard::Update_Target_Multi() {
 void SF_Unit_Guard::Check_EnemyKO_TargetRemove() {
   // Runs before the tick's returns are handed out again: a target that left play by any way is
   // still out of play here, so no pointer kept past the tick can reach its object's next life.
-  for (SF_UnitBase* u : hs_target_unit.ToList())
+  std::vector<SF_UnitBase*> lt;
+  lt.swap(target_buf_);
+  hs_target_unit.ToList(lt);
+  for (SF_UnitBase* u : lt)
     if (!u->activeInst || !u->IsLive()) hs_target_unit.Remove(u);
+  target_buf_.swap(lt);
 }
 
 int32_t SF_Unit_Guard::Total_ATK(const QV_SFWU_FloatBase* add_per) {

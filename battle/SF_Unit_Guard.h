@@ -118,4 +118,7 @@ class SF_Unit_Guard : public SF_UnitBase {
 
  private:
   int32_t temp_seat_move_idx = 0;
+  // The copy of the targets that a walk changing them goes through; its storage is reused (a
+  // nested walk takes a fresh one meanwhile).
+  std::vector<SF_UnitBase*> target_buf_;
 };

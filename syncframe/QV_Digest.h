@@ -19,28 +19,20 @@ class QV_Digest {
   explicit QV_Digest(Scope scope = Scope::Full) : scope_(scope) {}
   bool Shared() const { return scope_ == Scope::Shared; }
 
+  // The running value stays in a register through each call: written back once, at its end (a
+  // byte pointer may alias it, which would otherwise force a store and a load per byte).
   void Bytes(const uint8_t* p, size_t n) {
+    uint64_t h = h_;
     for (size_t i = 0; i < n; ++i) {
-      h_ ^= p[i];
-      h_ *= PRIME;
+      h ^= p[i];
+      h *= PRIME;
     }
+    h_ = h;
   }
-  void U64(uint64_t v) {
-    uint8_t b[8];
-    for (int i = 0; i < 8; ++i) b[i] = static_cast<uint8_t>(v >> (8 * i));
-    Bytes(b, 8);
-  }
-  void I32(int32_t v) {
-    const uint32_t u = static_cast<uint32_t>(v);
-    uint8_t b[4] = {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u >> 16),
-                    static_cast<uint8_t>(u >> 24)};
-    Bytes(b, 4);
-  }
+  void U64(uint64_t v) { h_ = Mix<8>(h_, v); }
+  void I32(int32_t v) { h_ = Mix<4>(h_, static_cast<uint32_t>(v)); }
   void I64(int64_t v) { U64(static_cast<uint64_t>(v)); }
-  void Bool(bool v) {
-    const uint8_t b = v ? 1 : 0;
-    Bytes(&b, 1);
-  }
+  void Bool(bool v) { h_ = Mix<1>(h_, v ? 1u : 0u); }
   // Length first, so that ("ab","c") and ("a","bc") differ.
   void Str(std::string_view s) {
     U64(s.size());
@@ -50,6 +42,16 @@ class QV_Digest {
   uint64_t Value() const { return h_; }
 
  private:
+  // The N low bytes of v, least significant first.
+  template <int N>
+  static uint64_t Mix(uint64_t h, uint64_t v) {
+    for (int i = 0; i < N; ++i) {
+      h ^= (v >> (8 * i)) & 0xFFu;
+      h *= PRIME;
+    }
+    return h;
+  }
+
   uint64_t h_ = OFFSET;
   Scope scope_;
 };

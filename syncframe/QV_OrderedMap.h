@@ -196,4 +196,9 @@ class QV_OrderedSet : public qv_detail::OrderedSlots<T, qv_detail::Unit, true> {
     for (const auto& v : *this) out.push_back(v);
     return out;
   }
+  // The same into a caller's list (cleared first), so that a pass can reuse its storage.
+  void ToList(std::vector<T>& out) const {
+    out.clear();
+    for (const auto& v : *this) out.push_back(v);
+  }
 };

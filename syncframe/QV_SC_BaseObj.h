@@ -24,6 +24,7 @@ class QV_SC_BaseObj : public QV_Callable {
   QV_SC_Pool_Inst* pool_inst = nullptr;  // live set holding it; copied
   QV_Object* debug_1 = nullptr;          // free slot for debugging aids
   std::unique_ptr<QV_SC_BaseObj> snap;   // the single snapshot object, made on first save
+  uint32_t pass_stamp = 0;               // the live set's last tick pass that took it; not copied
 
   QV_SC_BaseObj() = default;
   QV_SC_BaseObj(const QV_SC_BaseObj&) = delete;

@@ -72,6 +72,12 @@ std::vector<QV_SC_BaseObj*> QV_SC_Pool_Inst::GetInstActive_All_CurPoll(int32_t c
   return out;
 }
 
+void QV_SC_Pool_Inst::GetInstActive_All_CurPoll(int32_t class_id, std::vector<QV_SC_BaseObj*>& out) const {
+  out.clear();
+  if (const ClassTable* t = dic_classid_objList.Find(class_id))
+    for (const auto& [id, o] : *t) out.push_back(o);
+}
+
 void QV_SC_Pool_Inst::EndReturn_Inst(QV_SC_BaseObj* obj) {
   ClassTable* t = dic_classid_objList.Find(obj->OnClassID());
   if (!t) {
@@ -109,13 +115,19 @@ void QV_SC_Pool_Inst::OnFrameMoveTick(int32_t tick, int32_t ms) {
   std::vector<QV_SC_BaseObj*> pass;
   pass.swap(pass_);
   pass.clear();
-  seen_.clear();
+  // An object already stamped with this pass's number is in the tables twice.
+  if (++pass_no_ == 0) {
+    for (const auto& [cid, t] : dic_classid_objList)
+      for (const auto& [id, o] : t) o->pass_stamp = 0;
+    pass_no_ = 1;
+  }
   for (const auto& [cid, t] : dic_classid_objList) {
     for (const auto& [id, o] : t) {
-      if (!seen_.insert(o).second) {
+      if (o->pass_stamp == pass_no_) {
         QV_SFW_Global::LogMsg(true, "중복!!!! OnFrameMoveTick !!!!!! " + o->ToString());
         continue;
       }
+      o->pass_stamp = pass_no_;
       pass.push_back(o);
     }
   }
@@ -126,8 +138,13 @@ void QV_SC_Pool_Inst::OnFrameMoveTick(int32_t tick, int32_t ms) {
 }
 
 void QV_SC_Pool_Inst::OnFrameMoveRender(int32_t ms) {
-  std::vector<QV_SC_BaseObj*> pass = GetAll();
+  std::vector<QV_SC_BaseObj*> pass;
+  pass.swap(pass_render_);
+  pass.clear();
+  for (const auto& [cid, t] : dic_classid_objList)
+    for (const auto& [id, o] : t) pass.push_back(o);
   for (QV_SC_BaseObj* o : pass) o->OnFrameMoveRender(ms);
+  pass_render_.swap(pass);
 }
 
 bool QV_SC_Pool_Inst::Save_Snap() {
@@ -139,7 +156,8 @@ bool QV_SC_Pool_Inst::Save_Snap() {
       ++count;
     }
   }
-  QV_SFW_Global::LogMsg(false, "Save_Snap QV_SC_Pool_Inst : count : " + std::to_string(count));
+  if (QV_SFW_Global::LogInfo())
+    QV_SFW_Global::LogMsg(false, "Save_Snap QV_SC_Pool_Inst : count : " + std::to_string(count));
   return true;
 }
 

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "syncframe/QV_OrderedMap.h"
@@ -46,6 +45,8 @@ class QV_SC_Pool_Inst : public QV_SC_BaseObj {
   }
   QV_SC_BaseObj* Find_ByInstID(int32_t class_id, int32_t local_id) const;
   std::vector<QV_SC_BaseObj*> GetInstActive_All_CurPoll(int32_t class_id) const;
+  // The same into a caller's list (cleared first), so that a pass can reuse its storage.
+  void GetInstActive_All_CurPoll(int32_t class_id, std::vector<QV_SC_BaseObj*>& out) const;
   void EndReturn_Inst(QV_SC_BaseObj* obj);
   void EndReturn_Inst_All();
   // The objects ended since the last call become free for the next hand-out.
@@ -64,6 +65,7 @@ class QV_SC_Pool_Inst : public QV_SC_BaseObj {
   void ReAlign_Pool();
 
   std::unique_ptr<QV_SC_Pool> pool_game_;      // not copied by snapshots
-  std::vector<QV_SC_BaseObj*> pass_;           // reused by the tick and render passes
-  std::unordered_set<QV_SC_BaseObj*> seen_;    // membership only
+  std::vector<QV_SC_BaseObj*> pass_;           // reused by the tick passes
+  std::vector<QV_SC_BaseObj*> pass_render_;    // reused by the render passes
+  uint32_t pass_no_ = 0;                       // number of the running tick pass, stamped on its objects
 };

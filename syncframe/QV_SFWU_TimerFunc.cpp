@@ -82,14 +82,22 @@ void QV_SFWU_TimerFunc::Update(int32_t ms) {
   if (!play) return;
   std::vector<Pass> nested;
   std::vector<Pass>& pass = update_depth == 0 ? pass_buf : nested;
-  pass.clear();
+  // The entries of earlier passes are written over, so their names keep their storage.
+  size_t n = 0;
   for (auto& e : dic_TimerFunc_Inf) {
     const QV_SC_BaseObj* o = e.second->Pooled();
-    pass.push_back(Pass{e.first, e.second.get(), false, o && o->activeInst ? o->localID : -1});
+    if (n == pass.size()) pass.emplace_back();
+    Pass& p = pass[n++];
+    p.name = e.first;
+    p.timer = e.second.get();
+    p.done = false;
+    p.local_id = o && o->activeInst ? o->localID : -1;
   }
+  const size_t count = n;
 
   ++update_depth;
-  for (Pass& p : pass) {
+  for (size_t i = 0; i < count; ++i) {
+    Pass& p = pass[i];
     // A pooled callee that left play, before the pass or during it, or that is in a new life
     // since the pass began, has no work left here.
     const QV_SC_BaseObj* o = p.timer->Pooled();
@@ -100,8 +108,8 @@ void QV_SFWU_TimerFunc::Update(int32_t ms) {
 
   // By name, after the pass: a timer that a one-shot's callback re-added under its own name
   // was refused (the old one was still there), so the name goes.
-  for (const Pass& p : pass) {
-    if (p.done) dic_TimerFunc_Inf.Remove(p.name);
+  for (size_t i = 0; i < count; ++i) {
+    if (pass[i].done) dic_TimerFunc_Inf.Remove(pass[i].name);
   }
   if (update_depth == 0) retired.clear();
 }

@@ -95,9 +95,9 @@ class QV_SFWU_TimerFunc {
  private:
   struct Pass {
     std::string name;
-    _QV_SFWU_TimerFunc_Inf* timer;
-    bool done;
-    int32_t local_id;  // of the pooled object called, when the pass began
+    _QV_SFWU_TimerFunc_Inf* timer = nullptr;
+    bool done = false;
+    int32_t local_id = -1;  // of the pooled object called, when the pass began
   };
   // Keeps timers that a callback cleared or overwrote alive until the running pass is over.
   void Retire();

@@ -81,6 +81,8 @@ class QV_SFW_Global {
   virtual void OnLogMsg(bool error, const std::string& str, int32_t code) {
     (void)error; (void)str; (void)code;
   }
+  // Whether information lines reach the log at all; callers on the tick path build none when not.
+  virtual bool OnLogInfo() const { return true; }
   virtual void OnLoad() {}
   // Host: a login record arrived on the connection.
   virtual void LoginUser(QV_SN_ConnectBase* connectBase);
@@ -98,6 +100,11 @@ class QV_SFW_Global {
 
   // Information (error false) or error (error true) message through g; dropped before Init.
   static void LogMsg(bool error, const std::string& str, int32_t code = 0);
+  // A fixed line: made into a string only when it is taken.
+  static void LogMsg(bool error, const char* str, int32_t code = 0) {
+    if (error || LogInfo()) LogMsg(error, std::string(str), code);
+  }
+  static bool LogInfo() { return g && g->OnLogInfo(); }
   static std::unique_ptr<QV_SFWU_FloatBase> OnDefault_FloatBase();
   static std::unique_ptr<QV_SFWU_FloatBase> OnDefault_FloatBase(int32_t val);
   static std::unique_ptr<QV_SN_NetChunkHeader> OnDefault_QV_SN_NetChunkHeader();

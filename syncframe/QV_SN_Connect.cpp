@@ -453,6 +453,12 @@ std::vector<QV_SN_HostPlayer*> QV_SN_HostPlayerMng::ListHostPlayer() const {
   return out;
 }
 
+void QV_SN_HostPlayerMng::ListHostPlayer(std::vector<QV_SN_HostPlayer*>& out) const {
+  std::lock_guard<std::mutex> lock(mtx_);
+  out.clear();
+  for (const auto& [n, p] : dic_HostPlayer) out.push_back(p);
+}
+
 std::map<int32_t, QV_SN_HostPlayer*> QV_SN_HostPlayerMng::AllPlayer() const {
   std::lock_guard<std::mutex> lock(mtx_);
   return dic_HostPlayer;

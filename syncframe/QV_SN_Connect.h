@@ -172,6 +172,8 @@ class QV_SN_HostPlayerMng {
   int32_t UserCount() const;
   std::vector<int32_t> ListHostNum() const;
   std::vector<QV_SN_HostPlayer*> ListHostPlayer() const;
+  // The same into a caller's list (cleared first), so that a pass can reuse its storage.
+  void ListHostPlayer(std::vector<QV_SN_HostPlayer*>& out) const;
   std::map<int32_t, QV_SN_HostPlayer*> AllPlayer() const;
   QV_SN_HostPlayer* FindPlayer(int32_t host_num) const;
   int32_t HostNum_Self() const;
