@@ -20,6 +20,7 @@
 #include "singleplay/Area_SlotSet.h"
 #include "singleplay/Area_StageGround.h"
 #include "singleplay/Global_MD.h"
+#include "singleplay/InGame_DressEffects.h"
 #include "singleplay/MD_InGameStage.h"
 #include "singleplay/PlayerStage.h"
 #include "singleplay/Unit_Enemy.h"
@@ -327,6 +328,7 @@ MD_InGameStage* Build_InGameScene(QV_Scene& scene, const std::string& res) {
   gmd->tr_Inst_Common_Par = scene.CreateObject("Inst_Common_Par", root)->GetTransform();
   gmd->go_Par_DamageObj = scene.CreateObject("Par_DamageObj", root);
   Dress_Templates(scene, gmd, s);
+  Dress_Bullets(scene, root);
 
   root->SetActive(true);
   return stage;

@@ -5,8 +5,11 @@
 // event callbacks by name, custom operations, and the network-mode switch other screens read).
 #include "singleplay/Area_SlotSet.h"
 #include "singleplay/Area_StageGround.h"
+#include "singleplay/BulletObj.h"
+#include "singleplay/EffMark_View.h"
 #include "singleplay/Global_MD.h"
 #include "singleplay/InGame_Dress.h"
+#include "singleplay/InGame_DressEffects.h"
 #include "singleplay/MD_InGameStage.h"
 #include "singleplay/PlayerStage.h"
 #include "singleplay/Relay_Client.h"
