@@ -22,12 +22,15 @@
 #include "singleplay/Global_MD.h"
 #include "singleplay/InGame_DressEffects.h"
 #include "singleplay/MD_InGameStage.h"
+#include "singleplay/Panel_InGame.h"
 #include "singleplay/PlayerStage.h"
 #include "singleplay/Unit_Enemy.h"
 #include "singleplay/Unit_Guard.h"
 #include "singleplay/WaveInfo.h"
 #include "toolkit/QVGoPoolObj.h"
 #include "toolkit/QVSound.h"
+#include "ui/PanelPopup_Lobby_Dress.h"
+#include "ui/QV_BattleWidgets.h"
 #include "ui/QV_UI_Dress.h"
 #include "ui/QV_UI_Small.h"
 #include "view/DamageAni.h"
@@ -246,6 +249,121 @@ void Dress_Templates(QV_Scene& scene, Global_MD* gmd, const SceneDesc& s) {
   gmd->prf_Add_Marble = Template(scene, "SinglePlay/Add_Marble", 4);
 }
 
+// ---- the panels: banner, back-to-lobby confirmation and result, from their own resource
+
+struct PanelsDesc {
+  float banner_timer = 0.3f;
+  int max_comma = 3;
+  float wait_page_2 = 1;
+  float time_ani_num_add = 0.5f;
+  std::vector<Panel_PlayResult::_NUM_ANI_INF> animations;
+};
+
+PanelsDesc ReadPanels(const std::string& res) {
+  PanelsDesc d;
+  const std::optional<std::string> text = QV_Resources::LoadText(res);
+  if (!text) {
+    QV_Log::Error("Build_InGameScene : no panel description : " + res);
+    return d;
+  }
+  try {
+    const nlohmann::json j = nlohmann::json::parse(*text);
+    if (j.contains("banner")) {
+      d.banner_timer = j["banner"].value("timer", d.banner_timer);
+      d.max_comma = j["banner"].value("max_comma", d.max_comma);
+    }
+    if (j.contains("result")) {
+      const auto& r = j["result"];
+      d.wait_page_2 = r.value("wait_page_2", d.wait_page_2);
+      d.time_ani_num_add = r.value("time_ani_num_add", d.time_ani_num_add);
+      for (const auto& a : r.value("animations", nlohmann::json::array())) {
+        Panel_PlayResult::_NUM_ANI_INF n;
+        n.Name = a.value("Name", std::string());
+        n.start_num = a.value("start_num", 0);
+        n.end_num = a.value("end_num", 0);
+        n.func_update = a.value("func_update", std::string());
+        n.time = a.value("time", 0.f);
+        d.animations.push_back(std::move(n));
+      }
+    }
+  } catch (const std::exception& e) {
+    QV_Log::Error("Build_InGameScene : " + res + " : " + e.what());
+    return PanelsDesc();
+  }
+  return d;
+}
+
+Panel_PlayResult::_PLAYER_INF_PART Dress_ResultPart(QV_Scene& scene, const std::string& name, QV_GameObject* parent) {
+  QV_GameObject* o = scene.CreateObject(name, parent);
+  Panel_PlayResult::_PLAYER_INF_PART part;
+  part.spr_bg = Dress_Widget<QV_Widget_Sprite>(scene, "spr_bg", o);
+  part.obj_win = scene.CreateObject("Win", o);
+  part.obj_lose = scene.CreateObject("Lose", o);
+  part.uIUserProfileInf = Dress_UIUserProfileInf(scene, o);
+  return part;
+}
+
+QV_GameObject* Dress_Banner(QV_Scene& scene, QV_GameObject* parent, const PanelsDesc& d) {
+  QV_GameObject* o = scene.CreateObject("Panel_InGameSinglePlay", parent);
+  o->SetActive(false);
+  auto* b = o->AddComponent<Panel_InGameSinglePlay>();
+  b->timer = d.banner_timer;
+  b->max_comma = d.max_comma;
+  b->lb_msg = Dress_LocalizedLabel(scene, "lb_msg", o);
+  return o;
+}
+
+Panel_Ingame* Dress_BackLobby(QV_Scene& scene, QV_GameObject* parent, PlayerStage* player) {
+  QV_GameObject* o = scene.CreateObject("Panel_Ingame", parent);
+  auto* p = o->AddComponent<Panel_Ingame>();
+  p->player = player;
+  Dress_Button(scene, "BT_Lobby", o, p, "OnClick_Lobby");
+  QV_GameObject* ask = scene.CreateObject("Panel_BackLobby", o);
+  ask->SetActive(false);
+  Dress_Button(scene, "BT_OK", ask, p, "OnClick_Lobby_OK");
+  Dress_Button(scene, "BT_Cancel", ask, p, "OnClick_Lobby_Cancel");
+  p->go_panel_BackLobby = ask;
+  return p;
+}
+
+Panel_PlayResult* Dress_Result(QV_Scene& scene, QV_GameObject* parent, const PanelsDesc& d) {
+  QV_GameObject* o = scene.CreateObject("Panel_PlayResult", parent);
+  o->SetActive(false);
+  auto* r = o->AddComponent<Panel_PlayResult>();
+  auto* tw = o->AddComponent<QV_TweenValue>();
+  tw->SetEnabled(false);
+  r->tw_num = tw;
+  r->wait_page_2 = d.wait_page_2;
+  r->time_ani_num_add = d.time_ani_num_add;
+  r->lt_NUM_ANI_INF = d.animations;
+  r->snd_Result = {"snd_Result", 1};
+
+  QV_GameObject* p1 = scene.CreateObject("Page_1", o);
+  r->player_part_1_page_1 = Dress_ResultPart(scene, "Part_1", p1);
+  r->player_part_2_page_1 = Dress_ResultPart(scene, "Part_2", p1);
+  QV_GameObject* p1s = scene.CreateObject("Page_1_Single", o);
+  r->player_part_1_page_1_Single = Dress_ResultPart(scene, "Part_1", p1s);
+  QV_GameObject* p2 = scene.CreateObject("Page_2", o);
+  r->player_part_1_page_2 = Dress_ResultPart(scene, "Part_1", p2);
+  for (QV_GameObject* page : {p1, p1s, p2}) {
+    page->SetActive(false);
+    r->lt_lb_StageWaveNum.emplace_back(Dress_Widget<QV_Widget_Label>(scene, "lb_StageWaveNum", page));
+  }
+  r->go_Page_1 = p1;
+  r->go_Page_1_Single = p1s;
+  r->go_Page_2 = p2;
+  r->Label_level_add_point = Dress_Widget<QV_Widget_Label>(scene, "Label_level_add_point", p2);
+  r->Label_orb_point = Dress_Widget<QV_Widget_Label>(scene, "Label_orb_point", p2);
+  r->Label_orb_add_point = Dress_Widget<QV_Widget_Label>(scene, "Label_orb_add_point", p2);
+  r->Label_get_weight_value = Dress_Widget<QV_Widget_Label>(scene, "Label_get_weight_value", p2);
+  r->Label_total_weight_value = Dress_Widget<QV_Widget_Label>(scene, "Label_total_weight_value", p2);
+  r->Label_my_weighted_ratio = Dress_Widget<QV_Widget_Label>(scene, "Label_my_weighted_ratio", p2);
+  r->Label_expectedTqp = Dress_Widget<QV_Widget_Label>(scene, "Label_expectedTqp", p2);
+  QV_Widget_Button* check = Dress_Button(scene, "BT_Check", o, r, "OnClick_Check");
+  r->coll_bt = check->GetGameObject()->AddComponent<QV_BoxCollider>();
+  return r;
+}
+
 }  // namespace
 
 void Fill_TableLoader(MD_TemplateInit& loader, const std::string& base) {
@@ -291,9 +409,8 @@ MD_InGameStage* Build_InGameScene(QV_Scene& scene, const std::string& res) {
   stage->snd_Damage_Player = {"snd_Damage_Player", 0.4f};
   stage->snd_RoundStart = {"snd_RoundStart", 1};
   stage->snd_BossIntro = {"snd_BossIntro", 1};
-  QV_GameObject* banner = scene.CreateObject("Panel_InGameSinglePlay", root);
-  banner->SetActive(false);
-  stage->panel_InGameSinglePlay = banner;
+  const PanelsDesc panels = ReadPanels(INGAME_PANELS_RESOURCE);
+  stage->panel_InGameSinglePlay = Dress_Banner(scene, root, panels);
   Dress_Button(scene, "BT_Lose", stage_o, stage, "OnClick_Lose");
   Dress_Button(scene, "BT_Retry", stage_o, stage, "OnClick_Retry");
   Dress_Button(scene, "BT_Lobby", stage_o, stage, "OnClick_Lobby");
@@ -311,6 +428,8 @@ MD_InGameStage* Build_InGameScene(QV_Scene& scene, const std::string& res) {
   Area_StageGround* og = Dress_Ground(scene, "StageGround_Other", root, s.other, s, stage, &Account_MD::Player_inf_other);
   stage->stageGround_Player = pg;
   stage->stageGround_Other = og;
+  Dress_BackLobby(scene, root, pg->player.Get());
+  stage->panel_PlayResult = Dress_Result(scene, root, panels);
 
   auto* wave = scene.CreateObject("WaveInfo", root)->AddComponent<WaveInfo>();
   wave->md_InGameStage = stage;

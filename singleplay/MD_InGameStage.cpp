@@ -11,6 +11,7 @@
 #include "engine/QV_Routine.h"
 #include "engine/QV_Scene.h"
 #include "singleplay/Area_StageGround.h"
+#include "singleplay/Panel_InGame.h"
 #include "singleplay/PlayerStage.h"
 #include "singleplay/Unit_Enemy.h"
 #include "singleplay/WaveInfo.h"
@@ -72,7 +73,10 @@ void MD_InGameStage::InitLoad() {
   Area_StageGround* og = stageGround_Other.Get();
   if (game_mode == _GAME_MODE::Single) {
     if (og) og->test_noPlay = true;
-    if (QV_GameObject* b = panel_InGameSinglePlay.Get()) b->SetActive(true);
+    if (QV_GameObject* b = panel_InGameSinglePlay.Get()) {
+      if (auto* banner = b->GetComponent<Panel_InGameSinglePlay>()) banner->Start_Play();
+      else b->SetActive(true);
+    }
   } else if (QV_GameObject* b = panel_InGameSinglePlay.Get()) {
     b->SetActive(false);
   }
@@ -120,6 +124,11 @@ void MD_InGameStage::OnKO_Player() {
 QV_Routine MD_InGameStage::CO_ShowResult(double wait) {
   co_await QV_Wait::Seconds(wait);
   ShowResult(true);
+}
+
+void MD_InGameStage::ShowResult(bool lose) {
+  (void)lose;
+  if (Panel_PlayResult* p = panel_PlayResult.Get()) p->Open();
 }
 
 void MD_InGameStage::Boss_InstAdd(Unit_Enemy* e) { lt_Boss_Live.emplace_back(e); }

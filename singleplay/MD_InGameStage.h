@@ -13,6 +13,7 @@
 #include "view/QV_PathUnit.h"
 
 class Area_StageGround;
+class Panel_PlayResult;
 class PlayerStage;
 class QVGoPoolName;
 class Unit_Enemy;
@@ -34,6 +35,7 @@ class MD_InGameStage : public QV_Component {
   QV_Handle<Area_StageGround> stageGround_Player;
   QV_Handle<Area_StageGround> stageGround_Other;
   bool play = false;
+  QV_Handle<Panel_PlayResult> panel_PlayResult;
   QV_Handle<WaveInfo> waveInfo;
   float time_ShowResult = 0;
   std::vector<QV_Handle<Unit_Enemy>> lt_Boss_Live;
@@ -42,7 +44,7 @@ class MD_InGameStage : public QV_Component {
   QV_Handle<QVGoPoolName> poolName;
   QV_AudioClip bgm_Game;
   QV_AudioClip snd_Orb_Attack, snd_Damage_Player, snd_RoundStart, snd_BossIntro;
-  QV_Handle<QV_GameObject> panel_InGameSinglePlay;
+  QV_Handle<QV_GameObject> panel_InGameSinglePlay;  // its Panel_InGameSinglePlay starts in single mode
   QV_CALL_TABLE()
   QV_CLONE(MD_InGameStage)
 
@@ -79,10 +81,11 @@ class MD_InGameStage : public QV_Component {
   static std::string Get_MapName_Cur();
   static const void* Get_MapCSV_Cur() { return nullptr; }
   void OnDestroy_Enemy(Unit_Enemy* e) { (void)e; }
-  void ShowResult(bool lose) { (void)lose; }
+  // The result delay is over: the result panel opens.
+  void ShowResult(bool lose);
 
  private:
-  // Waits the result delay in scaled time; no page follows it in this scene.
+  // Waits the result delay in scaled time, then shows the result.
   QV_Routine CO_ShowResult(double wait);
   static void PlayEff(const QV_AudioClip& clip);
 };

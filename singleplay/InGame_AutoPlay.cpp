@@ -1,0 +1,52 @@
+#include "singleplay/InGame_AutoPlay.h"
+
+#include <string>
+
+#include "engine/QV_GameObject.h"
+#include "engine/QV_Physics.h"
+#include "engine/QV_Widgets.h"
+#include "singleplay/Area_StageGround.h"
+#include "singleplay/MD_InGameStage.h"
+#include "singleplay/Panel_InGame.h"
+#include "singleplay/WaveInfo.h"
+
+void InGame_AutoPlay::Attach(MD_InGameStage* stage, const PlayerStage::_DUMMY_PLAY& play) {
+  if (PlayerStage* p = stage ? stage->GetPlayer_ByIdx(0) : nullptr) p->dummy_play = play;
+}
+
+void InGame_AutoPlay::Line(std::string s) {
+  lines_.push_back(s);
+  frames_.push_back(frame_);
+  if (on_line) on_line(lines_.back());
+}
+
+void InGame_AutoPlay::Frame() {
+  ++frame_;
+  MD_InGameStage* stage = MD_InGameStage::g;
+  if (!stage || done_) return;
+  if (stage->play) {
+    if (const int w = WaveInfo::GetCurWaveNum() + 1; w != wave_) {
+      wave_ = w;
+      Line("wave " + std::to_string(w));
+    }
+  }
+  if (const PlayerStage* p = stage->GetPlayer_ByIdx(0); p && wave_ > 0 && p->life_cur != lives_) {
+    lives_ = p->life_cur;
+    Line("lives " + std::to_string(lives_));
+  }
+
+  Panel_PlayResult* panel = stage->panel_PlayResult.Get();
+  if (!panel || !panel->GetGameObject()->IsActiveInHierarchy()) return;
+  if (!result_shown_) {
+    result_shown_ = true;
+    const bool versus = panel->go_Page_1 && panel->go_Page_1->IsActiveSelf();
+    const auto& part = versus ? panel->player_part_1_page_1 : panel->player_part_1_page_1_Single;
+    Line(std::string("result: ") + (part.ShowsWin() ? "win" : "lose") + ", " + panel->StageWaveText());
+  }
+  // The button answers once its touch area is on again: page 1, then after the count-up.
+  const QV_Collider* coll = panel->coll_bt.Get();
+  QV_Widget_Button* bt = coll ? coll->GetGameObject()->GetComponent<QV_Widget_Button>() : nullptr;
+  if (!bt) return;
+  const bool last = panel->go_Page_2 && panel->go_Page_2->IsActiveSelf();
+  if (bt->Click() && last) done_ = true;
+}
