@@ -92,6 +92,7 @@ class Panel_Lobby : public QV_Component {
 // marks "Mark_0".."Mark_4", the profile view, the three lights; the waiting overlay; the popup
 // system with the message box, the error popup, the match popups, the lobby's popups, the orb,
 // dragon and battle pages "Panel_Page_Bead", "Panel_Page_Emblem", "Panel_Page_Battle", the
-// placeholder pages "Panel_Page_3", "Panel_Page_4" and the mode popups; beside it the pool
-// registry and the sound manager.
+// placeholder pages "Panel_Page_3", "Panel_Page_4" and the mode popups (the single-mode one with
+// "BT_LoadScene_Game" too, which loads the older battle "InGame"); beside it the pool registry
+// and the sound manager.
 Panel_Lobby* Build_LobbyScene(QV_Scene& scene);

@@ -75,6 +75,9 @@ Panel_Lobby* Build_LobbyScene(QV_Scene& scene) {
     auto* pop = Dress_Popup<QV_PopupObj>(sys, p);
     Dress_Button(scene, "BT_GameStart", pop->GetGameObject(), l, "OnClick_GameStart");
     Dress_Button(scene, "closeBT", pop->GetGameObject(), pop, "Close_Self");
+    // Single mode also offers the older battle, played here without a match.
+    if (std::string(p) == "Panel_PopupMatch_SingleMode")
+      Dress_Button(scene, "BT_LoadScene_Game", pop->GetGameObject(), l, "LoadScene_Game");
   }
 
   QV_GameObject* lights = scene.CreateObject("Lights", panel);
