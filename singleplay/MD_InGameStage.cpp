@@ -10,6 +10,7 @@
 #include "engine/QV_Random.h"
 #include "engine/QV_Routine.h"
 #include "engine/QV_Scene.h"
+#include "singleplay/Ani_BossIntro.h"
 #include "singleplay/Area_StageGround.h"
 #include "singleplay/Panel_InGame.h"
 #include "singleplay/PlayerStage.h"
@@ -88,6 +89,7 @@ void MD_InGameStage::InitLoad() {
 }
 
 void MD_InGameStage::Start_Play() {
+  Stop_BossIntro();
   give_up_user = false;
   if (Area_StageGround* s = stageGround_Player.Get()) s->InitReady();
   if (Area_StageGround* s = stageGround_Other.Get()) s->InitReady();
@@ -109,13 +111,23 @@ void MD_InGameStage::ResumePlay() {
   if (WaveInfo* w = waveInfo.Get()) w->Resume();
 }
 
-void MD_InGameStage::Normal_Wave_End() { Stop_Play(); }
+void MD_InGameStage::Normal_Wave_End() {
+  Stop_Play();
+  if (Ani_BossIntro* a = ani_BossIntro_Player.Get()) a->Start_Play();
+  if (Ani_BossIntro* a = ani_BossIntro_Other.Get()) a->Start_Play();
+}
+
+void MD_InGameStage::Stop_BossIntro() {
+  if (Ani_BossIntro* a = ani_BossIntro_Player.Get()) a->Stop_Play();
+  if (Ani_BossIntro* a = ani_BossIntro_Other.Get()) a->Stop_Play();
+}
 
 void MD_InGameStage::OnKO_Player() {
   QV_Log::Info("OnKO_Player");
   MD_InGameStage* s = g;
   if (!s) return;
   s->StopAllRoutines();
+  s->Stop_BossIntro();
   s->Stop_Play();
   const double wait = s->time_ShowResult;
   s->StartRoutine(s->CO_ShowResult(wait), "ShowResult");
@@ -138,6 +150,7 @@ void MD_InGameStage::Boss_KO(Unit_Enemy* e) {
   if (it != lt_Boss_Live.end()) lt_Boss_Live.erase(it);
   if (lt_Boss_Live.empty()) {
     StopAllRoutines();
+    Stop_BossIntro();
     Stop_Play();
   }
 }
@@ -163,6 +176,7 @@ Area_StageGround* MD_InGameStage::Get_VSTarget(const Area_StageGround* ground) {
 
 void MD_InGameStage::OnClick_Lose() {
   StopAllRoutines();
+  Stop_BossIntro();
   Stop_Play();
 }
 

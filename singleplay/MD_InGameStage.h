@@ -12,6 +12,7 @@
 #include "engine/QV_Routine.h"
 #include "view/QV_PathUnit.h"
 
+class Ani_BossIntro;
 class Area_StageGround;
 class Panel_PlayResult;
 class PlayerStage;
@@ -34,6 +35,7 @@ class MD_InGameStage : public QV_Component {
   std::vector<QV_Handle<StageBG_Inf>> lt_StageBG_Inf;
   QV_Handle<Area_StageGround> stageGround_Player;
   QV_Handle<Area_StageGround> stageGround_Other;
+  QV_Handle<Ani_BossIntro> ani_BossIntro_Player, ani_BossIntro_Other;
   bool play = false;
   QV_Handle<Panel_PlayResult> panel_PlayResult;
   QV_Handle<WaveInfo> waveInfo;
@@ -87,5 +89,7 @@ class MD_InGameStage : public QV_Component {
  private:
   // Waits the result delay in scaled time, then shows the result.
   QV_Routine CO_ShowResult(double wait);
+  // An introduction left running would resume a battle that ended, or stop a new one.
+  void Stop_BossIntro();
   static void PlayEff(const QV_AudioClip& clip);
 };

@@ -58,7 +58,7 @@ class Unit_Enemy : public UnitBase {
   // The table row whose template name is this object's name.
   void CSV_Load() override;
   bool IsLive() override { return live; }
-  int OnDamage(int atk, BulletObj* bullet);
+  int OnDamage(int atk, BulletObj* bullet) override;
   void OnStopPlay() override {}
   _ORB_PROP_TYPE Get_ORB_PROP_TYPE() override { return csv_inst.orb_prop_type; }
   void OnUpdate_PropValue() override { Update_State(); }

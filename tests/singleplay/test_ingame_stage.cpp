@@ -147,9 +147,10 @@ TEST_F(InGameScene, BothGroundsRegenerateAndTheAutomaticPlayerSummonsAndMerges) 
   Global_MD::g->prf_BulletObj_Guard = nullptr;
   const int start_cost = MD_CSV::CSV_CONFIG_PAGE.Start_Have_Cost;
   EXPECT_EQ(Player(true)->cost_cur, start_cost);
-  Run(12);
+  Run(14.2);
 
-  // Slimes every 2 s, bats every 5 s, ogres every 10 s on each ground; the boss row has none.
+  // After the 2 s start banner: slimes every 2 s, bats every 5 s, ogres every 10 s on each
+  // ground; the boss row has none.
   EXPECT_EQ(Ground(false)->GetInstEnemyCount(), 6 + 2 + 1);
   EXPECT_EQ(Ground(true)->GetInstEnemyCount(), 6 + 2 + 1);
   EXPECT_EQ(Ground(false)->lb_EnemyRemainCount->text, "X 9");
@@ -542,8 +543,9 @@ TEST_F(InGameScene, NoMapsNoTemplateAndNoRegenerationTimeNeitherCrashNorHang) {
   stage_->Start_Play();
   EXPECT_EQ(MD_InGameStage::Get_MapName_Cur(), "");
   EXPECT_EQ(gr->pathUnit.Get(), nullptr);
-  Run(4.1);
-  // Only the table's slimes (2 s) came; the two extra rows brought nothing.
+  Run(6.2);
+  // After the 2 s start banner only the table's slimes (2 s) came; the two extra rows brought
+  // nothing.
   EXPECT_EQ(gr->GetInstEnemyCount(), 2);
   EXPECT_EQ(gr->GetPathPos(0.5f), QV_Vec3::Zero());
 }
