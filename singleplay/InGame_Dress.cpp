@@ -17,6 +17,7 @@
 #include "engine/QV_Scene.h"
 #include "engine/QV_Tween.h"
 #include "engine/QV_Widgets.h"
+#include "singleplay/Ani_BossIntro.h"
 #include "singleplay/Area_SlotSet.h"
 #include "singleplay/Area_StageGround.h"
 #include "singleplay/Global_MD.h"
@@ -448,6 +449,7 @@ MD_InGameStage* Build_InGameScene(QV_Scene& scene, const std::string& res) {
   gmd->go_Par_DamageObj = scene.CreateObject("Par_DamageObj", root);
   Dress_Templates(scene, gmd, s);
   Dress_Bullets(scene, root);
+  Dress_WavesAndBoss(scene, root, res);
 
   root->SetActive(true);
   return stage;
