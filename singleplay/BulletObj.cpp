@@ -99,6 +99,9 @@ void BulletObj::OnGoal(UnitBase* tar) {
 }
 
 void BulletObj::Return_BulletObj() {
+  // A copy resting in its pool is told too when every pooled object is (a new round): it is
+  // back already, and a second return would be refused with an error.
+  if (!GetGameObject()->IsActiveSelf()) return;
   owner = nullptr;
   target = nullptr;
   Global_MD::Return_BulletObj(GetGameObject());

@@ -23,7 +23,9 @@
 #include "toolkit/QVGoPoolObj.h"
 #include "toolkit/QV_ResPoolSys.h"
 #include "toolkit/QV_TransUpdate.h"
+#include "toolkit/QV_Widget.h"
 #include "ui/QV_BattleWidgets.h"
+#include "view/DamageAni.h"
 
 namespace {
 
@@ -156,6 +158,13 @@ void Dress_Bullets(QV_Scene& scene, QV_GameObject* root, const std::string& res)
     mover->SetEnabled(false);
     orb->qv_TransUpdate = mover;
   }
+  // A damage number goes back to its pool when its last tween ends; without that binding every
+  // hit would leave one more number behind.
+  if (QV_GameObject* dmg = gmd->prf_DamageObj.Get())
+    if (DamageAni* ani = dmg->GetComponent<DamageAni>()) {
+      QV_Tween* last = QV_Widget::GetLastEnd_Tween(dmg->GetComponentsInChildren<QV_Tween>(true));
+      if (last && last->onFinished.empty()) last->SetOnFinished(QV_CallTarget::Of(ani, "Return_Pool"));
+    }
   QV_GameObject* marks = Dress_MarkView(scene, *desc);
   for (const auto& h : gmd->lt_prf_Unit_Enemy)
     if (Unit_Enemy* e = h.Get()) e->prf_effMark_View = marks->GetComponent<EffMark_View>();

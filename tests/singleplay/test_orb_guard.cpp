@@ -263,6 +263,7 @@ TEST_F(OrbGuard, AHitShowsItsDamageNumberAndHitEffectAndEverythingGoesBackToItsP
   EXPECT_EQ(b->uITexture->texture, g->tex_bullet);
   while (r->hits.empty()) Run(FRAME);
 
+  g->Stop_Fire();  // one shot is enough
   const HitRecorder::Hit& hit = r->hits[0];
   EXPECT_EQ(hit.bullet, static_cast<QV_Object*>(b));
   EXPECT_LT(QV_Vec3::Distance(hit.bullet_pos, hit.enemy_pos), 1e-3f) << "it lands where the enemy is";
@@ -287,8 +288,11 @@ TEST_F(OrbGuard, AHitShowsItsDamageNumberAndHitEffectAndEverythingGoesBackToItsP
   ASSERT_GT(QV_Vec3::Distance(was, e->GetTransform()->Position()), 10.f);
   EXPECT_LT(QV_Vec3::Distance(numbers[0]->GetTransform()->Position() - e->GetTransform()->Position(), gap), 1.5f);
 
-  // The hit effect played its frames once and went back to its pool.
+  // The hit effect played its frames once and went back to its pool; the number follows when its
+  // fade ends.
   EXPECT_EQ(InUse(fire), 0);
+  Run(1);
+  EXPECT_EQ(InUse(Global_MD::g->prf_DamageObj.Get()), 0);
 }
 
 TEST_F(OrbGuard, ABulletTurnsOnceFliesItsTimeAndLandsOnTheTargetAsItIsThen) {
@@ -364,6 +368,17 @@ TEST_F(OrbGuard, ABulletTurnsOnceFliesItsTimeAndLandsOnTheTargetAsItIsThen) {
   Ground()->Stop_Play();
   EXPECT_EQ(InUse(BulletTemplate()), 0);
   EXPECT_TRUE(r->hits.empty());
+
+  // A new round returns the bullets in flight; those resting in the pool are left as they are.
+  std::vector<std::string> errors;
+  const int id = QV_Log::AddListener([&](QV_LogLevel level, const std::string& text) {
+    if (level == QV_LogLevel::Error) errors.push_back(text);
+  });
+  for (int i = 0; i < 2; ++i) fire({0, 100, 0}, 5, false);
+  stage_->Start_Play();
+  QV_Log::RemoveListener(id);
+  EXPECT_EQ(InUse(BulletTemplate()), 0);
+  EXPECT_EQ(errors, std::vector<std::string>{});
 }
 
 // ---- values
