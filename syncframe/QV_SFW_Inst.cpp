@@ -260,12 +260,17 @@ void QV_SFW_Inst::OnFrameMove_Server() {
     OnStalled();
     if (tickPlay_Server) QV_SFW_Inst::OnEndTickPlay();
   }
+  // The host never plays a tick twice: the record went out and may go, so that a game holds
+  // the same few records however long it plays.
+  const int32_t played = Tick;
   if (tickPlay_Server) {
     ++Tick;
     elapseTimeMS_total += G::ONE_TICK_MS;
   } else if (playing) {
     Send_EndTickPlay();
   }
+  qv_SF_TickSyncMng->Forget_TickData(played);
+  qv_SF_TickRecvMng->Remove_TickData(played);
 }
 
 bool QV_SFW_Inst::Check_Stalled(const QV_SF_TickData* td) {

@@ -94,6 +94,11 @@ QV_SF_TickData* QV_SF_TickRecvMng::Find_TickData(int32_t tick) const {
   return it == dic_TickData.end() ? nullptr : it->second.get();
 }
 
+void QV_SF_TickRecvMng::Remove_TickData(int32_t tick) {
+  std::lock_guard<std::mutex> lock(mtx_);
+  dic_TickData.erase(tick);
+}
+
 QV_SF_TickData* QV_SF_TickRecvMng::Find_TickData_Snap(int32_t tick) const {
   const int32_t n = QV_SFW_Global::SAVE_SNAP_COUNT;
   return n > 0 ? Find_TickData(tick / n * n) : nullptr;
@@ -200,6 +205,11 @@ QV_SF_TickData* QV_SF_TickSyncMng::Find_TickData(int32_t tick) const {
   std::lock_guard<std::mutex> lock(mtx_);
   auto it = dic_TickData.find(tick);
   return it == dic_TickData.end() ? nullptr : it->second;
+}
+
+void QV_SF_TickSyncMng::Forget_TickData(int32_t tick) {
+  std::lock_guard<std::mutex> lock(mtx_);
+  dic_TickData.erase(tick);
 }
 
 int64_t QV_SF_TickSyncMng::DroppedCount(int32_t host_num) const {

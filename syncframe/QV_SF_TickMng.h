@@ -65,6 +65,8 @@ class QV_SF_TickRecvMng : public QV_SC_BaseObj {
   void Recv_TickData_Local_Snap(int32_t tick, bool noCheck_Virtual_Tick);
   void Recv_TickData_Local_Snap_List(int32_t tick_snap);
   QV_SF_TickData* Find_TickData(int32_t tick) const;
+  // Host: the record of a tick played and sent; nothing reads it again.
+  void Remove_TickData(int32_t tick);
   bool Check_Tick(int32_t tick) const { return Find_TickData(tick) != nullptr; }
   QV_SF_TickData* Find_TickData_Snap(int32_t tick) const;
   QV_SF_TickData* Find_TickData_Snap_Last() const { return Find_TickData(recv_SnapTick); }
@@ -104,6 +106,8 @@ class QV_SF_TickSyncMng : public QV_SC_BaseObj {
   // participant per tick). The record is noted under its tick; the caller owns it.
   std::unique_ptr<QV_SF_TickData> AuthTickData(int32_t tick);
   QV_SF_TickData* Find_TickData(int32_t tick) const;
+  // Forgets the record of the tick (before its store lets it go).
+  void Forget_TickData(int32_t tick);
   size_t QueuedCount(int32_t host_num) const;
   // Inputs of the host number dropped since the game's start.
   int64_t DroppedCount(int32_t host_num) const;
