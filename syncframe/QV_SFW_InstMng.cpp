@@ -76,9 +76,11 @@ std::string QV_SFW_InstMng::_QV_SFW_InstMng_Thread::GameID(QV_SFW_Inst* inst) {
   return inst && inst->qv_SN_Data_InstInit ? inst->qv_SN_Data_InstInit->GamePlayGUID : std::string();
 }
 
+int32_t QV_SFW_InstMng::Tick_Timer_MS() { return TICK_TIMER_MS > 0 ? TICK_TIMER_MS : G::ONE_TICK_MS / 10; }
+
 void QV_SFW_InstMng::_QV_SFW_InstMng_Thread::CreateThread(int32_t dueTime) {
   if (G::THREAD_TYPE_TIMER == 1) {
-    timer = std::make_unique<QV_SFW_PeriodicTimer>([this] { Working_TimerProc(); }, dueTime, G::ONE_TICK_MS / 10);
+    timer = std::make_unique<QV_SFW_PeriodicTimer>([this] { Working_TimerProc(); }, dueTime, Tick_Timer_MS());
   } else {
     thread = std::thread([this] { Working(); });
   }
@@ -116,11 +118,20 @@ size_t QV_SFW_InstMng::_QV_SFW_InstMng_Thread::Count() const {
   return dic_inst.size();
 }
 
+void QV_SFW_InstMng::_QV_SFW_InstMng_Thread::Snapshot_Pass() {
+  ended_.clear();
+  std::lock_guard<std::mutex> lock(mtx_);
+  pass_.clear();
+  for (const auto& [id, inst] : dic_inst) pass_.push_back(inst);
+}
+
 void QV_SFW_InstMng::_QV_SFW_InstMng_Thread::Working_TimerProc() {
   std::lock_guard<std::mutex> run(run_mtx_);
-  for (QV_SFW_Inst* inst : ListInst()) {
-    if (inst->endInstReturn) continue;
-    Guarded(inst, "CheckElapse_OnFrameMove_Server", [inst] { inst->CheckElapse_OnFrameMove_Server(); });
+  Snapshot_Pass();
+  for (QV_SFW_Inst* inst : pass_) {
+    if (!inst->endInstReturn)
+      Guarded(inst, "CheckElapse_OnFrameMove_Server", [inst] { inst->CheckElapse_OnFrameMove_Server(); });
+    if (inst->endInstReturn) ended_.push_back(inst);
   }
   Remove_Ended();
 }
@@ -128,10 +139,11 @@ void QV_SFW_InstMng::_QV_SFW_InstMng_Thread::Working_TimerProc() {
 int64_t QV_SFW_InstMng::_QV_SFW_InstMng_Thread::Working_Pass() {
   std::lock_guard<std::mutex> run(run_mtx_);
   const int64_t start = QV_Clock::Get().Ticks();
-  for (QV_SFW_Inst* inst : ListInst()) {
-    if (inst->endInstReturn) continue;
+  Snapshot_Pass();
+  for (QV_SFW_Inst* inst : pass_) {
     // A failing game is ended here too; left running it would fail again on every pass.
-    Guarded(inst, "OnFrameMove_Server", [inst] { inst->OnFrameMove_Server(); });
+    if (!inst->endInstReturn) Guarded(inst, "OnFrameMove_Server", [inst] { inst->OnFrameMove_Server(); });
+    if (inst->endInstReturn) ended_.push_back(inst);
   }
   Remove_Ended();
   return (QV_Clock::Get().Ticks() - start) / QV_Clock::TICKS_PER_MS;
@@ -155,26 +167,24 @@ void QV_SFW_InstMng::_QV_SFW_InstMng_Thread::Working() {
 
 void QV_SFW_InstMng::_QV_SFW_InstMng_Thread::Working_TimerProc_PreWork() {
   std::lock_guard<std::mutex> run(run_mtx_);
-  for (QV_SFW_Inst* inst : ListInst()) {
-    if (inst->endInstReturn) continue;
-    Guarded(inst, "PreQueueWork_Server", [inst] { inst->PreQueueWork_Server(); });
+  Snapshot_Pass();
+  for (QV_SFW_Inst* inst : pass_) {
+    if (!inst->endInstReturn) Guarded(inst, "PreQueueWork_Server", [inst] { inst->PreQueueWork_Server(); });
+    if (inst->endInstReturn) ended_.push_back(inst);
   }
   Remove_Ended();
 }
 
 void QV_SFW_InstMng::_QV_SFW_InstMng_Thread::Remove_Ended() {
-  std::vector<std::string> ended;
-  {
-    std::lock_guard<std::mutex> lock(mtx_);
-    for (const auto& [id, inst] : dic_inst)
-      if (inst->endInstReturn) ended.push_back(id);
-  }
-  for (const std::string& id : ended) {
+  // Only what this pass saw ended: a game ended later is removed at the next pass, and no pass
+  // walks the whole list a second time.
+  for (QV_SFW_Inst* seen : ended_) {
+    const std::string id = GameID(seen);
     QV_SFW_Inst* inst = nullptr;
     {
       std::lock_guard<std::mutex> lock(mtx_);
       auto it = dic_inst.find(id);
-      if (it != dic_inst.end()) {
+      if (it != dic_inst.end() && it->second == seen) {
         inst = it->second;
         dic_inst.erase(it);
       }

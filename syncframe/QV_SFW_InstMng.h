@@ -3,6 +3,9 @@
 // fire at staggered moments of each tick period, plus one pre-work worker that runs every
 // instance's queued step functions. Workers isolate the failures of one instance from the others
 // and remove, clear and return the instances that have ended.
+//
+// A worker's pass takes no lock that another worker's games wait on: each worker has its own
+// list, each game its own lock, and a pass reads its list once, into storage of its own.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -63,16 +66,27 @@ class QV_SFW_InstMng {
     void Stop();
 
    private:
-    // Removes the ended instances from this worker. The first holder to let go of an instance
-    // clears it; the last one returns it to its pool.
+    // Removes the ended instances of the pass from this worker. The first holder to let go of an
+    // instance clears it; the last one returns it to its pool.
     void Remove_Ended();
+    // The pass's instances into pass_ (under run_mtx_).
+    void Snapshot_Pass();
     static std::string GameID(QV_SFW_Inst* inst);
 
     mutable std::mutex mtx_;
     std::map<std::string, QV_SFW_Inst*> dic_inst;  // game id -> instance
     std::mutex run_mtx_;                           // one pass at a time
     std::atomic<bool> stop_{false};
+    // Reused by the passes, under run_mtx_: the instances and those found ended.
+    std::vector<QV_SFW_Inst*> pass_;
+    std::vector<QV_SFW_Inst*> ended_;
   };
+
+  // Period of the tick workers' timers in ms; 0 or less: ONE_TICK_MS / 10. A due tick waits for
+  // its worker's next firing, so the period bounds how late a tick starts; a pass that finds
+  // nothing due costs a look at each of the worker's games.
+  static inline int32_t TICK_TIMER_MS = 0;
+  static int32_t Tick_Timer_MS();
 
   int32_t recent_thread_idx = 0;
   std::vector<std::unique_ptr<_QV_SFW_InstMng_Thread>> lt_QV_SFW_InstMng_Thread;
