@@ -285,6 +285,11 @@ std::vector<Unit_Guard*> Unit_Guard::GetNeighb_4Side_EqOrb() const {
 void Unit_Guard::MoveSlot_Start(int target_idx, float time) {
   Area_SlotSet* b = slotSet.Get();
   if (!b) return;
+  // Taken out of its slot toward no slot, the orb would be on the board nowhere.
+  if (target_idx < 0 || target_idx >= static_cast<int>(b->lt_SLOT.size())) {
+    QV_Log::Error("MoveSlot_Start : no slot " + std::to_string(target_idx));
+    return;
+  }
   if (Drag_GuardSlot* d = drag_GuardSlot.Get()) d->SetEnabled(false);
   temp_seat_move_idx = target_idx;
   b->SetResSeat(target_idx, true);

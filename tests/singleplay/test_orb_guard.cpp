@@ -471,6 +471,13 @@ TEST_F(OrbGuard, ASwapSeatsBothOrbsInTheirNewSlots) {
   a->RemoveGuard();
   EXPECT_EQ(Board()->lt_SLOT[5].guard_cur.Get(), nullptr);
   EXPECT_EQ(Board()->lt_SLOT[0].guard_cur.Get(), b);
+
+  // A move to a slot the board does not have leaves the orb where it is.
+  for (int bad : {-1, 16}) {
+    b->MoveSlot_Start(bad, 0.1f);
+    EXPECT_EQ(Board()->lt_SLOT[0].guard_cur.Get(), b) << bad;
+    EXPECT_EQ(b->GetSlotIdx(), 0);
+  }
 }
 
 TEST_F(OrbGuard, EqualOrbsAndNeighboursOfTheSameElement) {
