@@ -12,8 +12,13 @@
 // NAME") and per popup it shows ("popup NAME", with the message of a message box or the error
 // popup).
 //
-//   marbix_game [--auto] [--auto-max-orbs N] [--settings FILE] [--time-scale X] [--digest-file FILE]
-//               [--max-seconds S] [--verbose]
+// With --single-play the lobby's single-mode popup starts the older battle "InGame" instead of a
+// match: with --auto its own ground plays by itself, and it prints "wave N" and "lives N" as they
+// change and "result: <win|lose>, <the result panel's stage text>" when the result panel opens,
+// clicks through the panel's two pages back to the lobby, prints "back in the lobby" and exits 0.
+//
+//   marbix_game [--auto] [--single-play] [--auto-max-orbs N] [--settings FILE] [--time-scale X]
+//               [--digest-file FILE] [--max-seconds S] [--verbose]
 //
 // Game time, battle ticks included, runs --time-scale times faster than real time: the battle host
 // must run at the same scale. --auto-max-orbs N: the automatic player keeps at most N orbs on its
@@ -55,6 +60,9 @@
 #include "net/PanelPopup_Login_SF_SockIO.h"
 #include "net/PanelPopup_Match.h"
 #include "net/QV_Http.h"
+#include "data/client/Account_MD.h"
+#include "singleplay/InGame_AutoPlay.h"
+#include "singleplay/InGame_Dress.h"
 #include "singleplay/Relay_Client.h"
 #include "syncframe/QV_SF_TickMng.h"
 #include "toolkit/QV_Engine.h"
@@ -74,6 +82,8 @@ using namespace std::chrono_literals;
 QV_AppOptions Options() {
   return QV_AppOptions("marbix_game", "[--auto] [options]",
                        {{"--auto", "", "off", "sign in, play a battle with the automatic player and go back to the lobby"},
+                        {"--single-play", "", "off",
+                         "the lobby's single-mode popup starts the older battle, played on this machine"},
                         {"--auto-max-orbs", "N", "16",
                          "the automatic player summons while fewer orbs stand on its board (1-16)"},
                         {"--settings", "FILE", "none", "a JSON settings file (keys below)"},
@@ -154,8 +164,11 @@ std::string PopupText(QV_PopupObj* p) {
 // Signs in through the title as a player would, one gesture when the screen is ready for it.
 class AutoPlayer {
  public:
-  AutoPlayer(std::string email, std::string password, std::string mode_button)
-      : email_(std::move(email)), password_(std::move(password)), mode_button_(std::move(mode_button)) {}
+  AutoPlayer(std::string email, std::string password, std::string mode_button, std::string start_button)
+      : email_(std::move(email)),
+        password_(std::move(password)),
+        mode_button_(std::move(mode_button)),
+        start_button_(std::move(start_button)) {}
 
   // Whether it gave up, with the reason.
   bool Frame(QV_Scene& scene, std::string& failure) {
@@ -205,7 +218,7 @@ class AutoPlayer {
 
  private:
   // In the lobby: the mode button once the start-up is done and the matchmaker is connected, then
-  // the mode popup's start button.
+  // the mode popup's start button (a match, or the older battle).
   bool Lobby(QV_Scene& scene, std::string& failure) {
     ++lobby_frames_;
     switch (lobby_step_) {
@@ -227,7 +240,7 @@ class AutoPlayer {
         QV_PopupSys* sys = QV_PopupSys::g.Get();
         QV_PopupObj* top = sys && !sys->lt_QV_PopupObj.empty() ? sys->lt_QV_PopupObj.back().Get() : nullptr;
         if (!top || !top->GetGameObject()->name.starts_with("Panel_PopupMatch")) return false;
-        QV_Transform* tr = QV_Engine::FindChild_All(top->GetTransform(), "BT_GameStart");
+        QV_Transform* tr = QV_Engine::FindChild_All(top->GetTransform(), start_button_);
         auto* bt = tr ? tr->GetGameObject()->GetComponent<QV_Widget_Button>() : nullptr;
         if (bt && bt->Click()) lobby_step_ = 2;
         return false;
@@ -242,7 +255,7 @@ class AutoPlayer {
     QV_GameObject* o = scene.Find(path);
     return o ? o->GetComponent<T>() : nullptr;
   }
-  std::string email_, password_, mode_button_;
+  std::string email_, password_, mode_button_, start_button_;
   Step step_ = Step::Start;
   int frames_ = 0;
   int lobby_step_ = 0;
@@ -307,6 +320,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   const bool automatic = opts.Has("--auto");
+  const bool single_play = opts.Has("--single-play");
   long max_seconds = automatic ? 1800 : 0;
   double time_scale = 1.0;
   long max_orbs = SF_AutoPlayer::SEAT_COUNT;
@@ -322,7 +336,8 @@ int main(int argc, char** argv) {
   }
   const std::map<std::string, std::string> mode_buttons = {
       {"single", "BT_Single_Mode"}, {"versus", "BT_VS_Mode"}, {"coop", "BT_Coper_Mode"}};
-  const std::string mode = settings.count("game_mode") ? settings["game_mode"] : "single";
+  // The older battle is started from the single-mode popup.
+  const std::string mode = single_play ? "single" : settings.count("game_mode") ? settings["game_mode"] : "single";
   if (!mode_buttons.count(mode)) {
     opts.Fail("game_mode \"" + mode + "\": single, versus or coop");
     return opts.Refuse();
@@ -372,13 +387,27 @@ int main(int argc, char** argv) {
     Build_BattleScene(s, opt);
     battle = std::make_unique<BattleAuto>(static_cast<int32_t>(max_orbs));
   });
+  // The older battle: the own ground plays by itself with --auto, on the orbs of the older
+  // inventory, which the sample rows fill when it holds none.
+  std::unique_ptr<InGame_AutoPlay> older;
+  scene.RegisterScene(INGAME_SCENE_NAME, [&older, automatic](QV_Scene& s) {
+    MD_InGameStage* stage = Build_InGameScene(s);
+    InGame_AutoPlay::Give_Deck(Account_MD::Player_inf, {10, 11, 12, 14, 10});
+    if (automatic) InGame_AutoPlay::Attach(stage, InGame_AutoPlay::Default_Play());
+    older = std::make_unique<InGame_AutoPlay>();
+    older->on_line = [](const std::string& line) {
+      std::printf("%s\n", line.c_str());
+      std::fflush(stdout);
+    };
+  });
   // The battle's ticks as the scene's networked logic frame steps them.
   const std::string digest_file = opts.Get("--digest-file");
   std::optional<QV_DigestRecorder> digests;
   if (!digest_file.empty()) digests.emplace();
   scene.LoadScene(TITLE_SCENE_NAME);
 
-  AutoPlayer player(settings["email"], settings["password"], mode_buttons.at(mode));
+  AutoPlayer player(settings["email"], settings["password"], mode_buttons.at(mode),
+                    single_play ? "BT_LoadScene_Game" : "BT_GameStart");
   std::string shown_scene;
   std::set<const QV_PopupObj*> shown_popups;
   // Every end after the start: the digest file first, a failure to write it fails the program.
@@ -403,7 +432,7 @@ int main(int argc, char** argv) {
       shown_popups.clear();
       std::printf("scene %s\n", shown_scene.c_str());
       std::fflush(stdout);
-      if (battle && battle->Done() && shown_scene == LOBBY_SCENE_NAME) {
+      if (((battle && battle->Done()) || (older && older->Done())) && shown_scene == LOBBY_SCENE_NAME) {
         std::printf("back in the lobby\n");
         std::fflush(stdout);
         PanelPopup_Login_SF_SockIO::Instance()->CloseSocket();
@@ -430,6 +459,7 @@ int main(int argc, char** argv) {
       if (player.Frame(scene, why)) return fail(why);
     }
     if (battle && shown_scene == MATCH_BATTLE_SCENE_NAME) battle->Frame(automatic);
+    if (older && shown_scene == INGAME_SCENE_NAME && automatic) older->Frame();
     if (loop.IsQuitting()) return fail("the app quit in scene " + shown_scene);
     if (max_seconds > 0 && std::chrono::steady_clock::now() - start > std::chrono::seconds(max_seconds))
       return fail("not back in the lobby after a battle within " + std::to_string(max_seconds) + " s (scene " +

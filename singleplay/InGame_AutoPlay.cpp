@@ -14,6 +14,22 @@ void InGame_AutoPlay::Attach(MD_InGameStage* stage, const PlayerStage::_DUMMY_PL
   if (PlayerStage* p = stage ? stage->GetPlayer_ByIdx(0) : nullptr) p->dummy_play = play;
 }
 
+void InGame_AutoPlay::Give_Deck(_PLAYER_INF& inf, const std::vector<int32_t>& rows) {
+  _PLAYER_BEADS_DECK* deck = inf.Get_PLAYER_BEADS_DECK_Select();
+  if (!deck) return;
+  for (int32_t id : deck->beadsHaveID_arr)
+    if (id > 0 && inf.dic_have_beads.Find(id)) return;
+  int32_t inst = 1;
+  for (size_t i = 0; i < rows.size() && i < deck->beadsHaveID_arr.size(); ++i) {
+    while (inf.dic_have_beads.Find(inst)) ++inst;
+    _BEADS_HAVE_INF h;
+    h.InstID = inst;
+    h.CSV_BEAD_ID = rows[i];
+    inf.Add_BEADS_HAVE_INF(h);
+    inf.Eq_BeadsDeck(inf.select_Deck, inst, static_cast<int32_t>(i), false);
+  }
+}
+
 void InGame_AutoPlay::Line(std::string s) {
   lines_.push_back(s);
   frames_.push_back(frame_);

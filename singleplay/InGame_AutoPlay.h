@@ -4,10 +4,12 @@
 // every frame the log takes a line when the wave ("wave N", counted from 1), the own lives
 // ("lives N") or the result ("result: win|lose, <the panel's mode or stage text>") changes, and
 // the result panel is clicked through: page 1, the count-up of page 2, then back to the lobby.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "data/client/Local_Inventory.h"
 #include "singleplay/PlayerStage.h"
 
 class MD_InGameStage;
@@ -17,6 +19,9 @@ class InGame_AutoPlay {
   // The own stage's automatic play; set before the battle's first frame, it plays from the start.
   static void Attach(MD_InGameStage* stage, const PlayerStage::_DUMMY_PLAY& play);
   static PlayerStage::_DUMMY_PLAY Default_Play() { return {true, 1.0f, 2.0f}; }
+  // The older inventory has no loader of its own: when its selected deck holds no orb, owned orbs
+  // of these orb table rows fill the deck's slots in order, so that the player has orbs to summon.
+  static void Give_Deck(_PLAYER_INF& inf, const std::vector<int32_t>& rows);
 
   // Called once per frame while the scene "InGame" is loaded.
   void Frame();

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -319,6 +320,54 @@ TEST_F(InGamePanels, TheValueDisplaysByName) {
   result_->OnClick_Check();
   loop_->Step(FRAME);
   EXPECT_EQ(loop_->Scene().ActiveSceneName(), INGAME_SCENE_NAME);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the whole battle, and the road into it
+
+TEST_F(InGamePanels, TheLobbysSingleModePopupLoadsTheScene) {
+  loop_ = std::make_unique<QV_MainLoop>();
+  QV_Scene& s = loop_->Scene();
+  bool built = false;
+  s.RegisterScene("Lobby", [](QV_Scene& sc) { Build_LobbyScene(sc); });
+  s.RegisterScene(INGAME_SCENE_NAME, [&built](QV_Scene& sc) { built = Build_InGameScene(sc) != nullptr; });
+  s.LoadScene("Lobby");
+  loop_->StepFrames(3, FRAME);
+  auto click = [&](const std::string& path) {
+    QV_GameObject* root = s.Find("UI Root");
+    QV_Transform* tr = root ? QV_Engine::FindChild_All(root->GetTransform(), path) : nullptr;
+    auto* b = tr ? tr->GetGameObject()->GetComponent<QV_Widget_Button>() : nullptr;
+    ASSERT_NE(b, nullptr) << path;
+    ASSERT_TRUE(b->Click()) << path;
+    loop_->StepFrames(3, FRAME);
+  };
+  click("Panel_Lobby/BT_Single_Mode");
+  click("Panel_PopupMatch_SingleMode/BT_LoadScene_Game");
+  EXPECT_EQ(s.ActiveSceneName(), INGAME_SCENE_NAME);
+  EXPECT_TRUE(built);
+  EXPECT_TRUE(MD_InGameStage::IsPlay());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InGamePanels, TheSampleDeckFillsOnlyAnEmptyInventory) {
+  _PLAYER_INF inf;
+  InGame_AutoPlay::Give_Deck(inf, {10, 11, 12});
+  const _PLAYER_BEADS_DECK* deck = inf.Get_PLAYER_BEADS_DECK_Select();
+  std::vector<int> rows;
+  for (int32_t id : deck->beadsHaveID_arr)
+    if (_BEADS_HAVE_INF* h = id > 0 ? inf.Get_BEADS_HAVE_INF(id) : nullptr) rows.push_back(h->CSV_BEAD_ID);
+  EXPECT_EQ(rows, (std::vector<int>{10, 11, 12}));
+  ASSERT_NE(inf.GetCSVBeadsRandom(-1), nullptr) << "the automatic player can summon from it";
+
+  FillDeck(inf, {14});
+  InGame_AutoPlay::Give_Deck(inf, {10, 11, 12});
+  EXPECT_EQ(inf.Get_List_BEADS_HAVE_INF().size(), 1u) << "an owned deck stays as it is";
 }
 
 }  // namespace
