@@ -144,6 +144,7 @@ void QVTrgAction_LookAt::OnAction() {
     if (!qv_LookAt) {
       QV_LookAt* la = t->GetGameObject()->AddComponent<QV_LookAt>();
       la->qvcv.cv = QV_AnimationCurve::Linear(0, 0, 1, 1);
+      la->play_Once = true;  // rests after the turn instead of holding the player's rotation
       qv_LookAt = la;
     }
   }

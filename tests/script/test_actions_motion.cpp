@@ -336,6 +336,10 @@ TEST_F(MotionActions, LookAtOverATimeTurnsThroughThePlayersLookAt) {
     l2.StepFrames(3, kFrame);
     ExpectNear(b2.root->GetTransform()->Forward(), QV_Vec3::Right(), 1e-3f);
     EXPECT_EQ(b2.rec, (Record{no_sync ? "Next f2" : "Next f6"}));
+    // Done turning, it no longer holds the player's rotation.
+    b2.root->GetTransform()->SetRotation(QV_Quat::Identity());
+    l2.Step(kFrame);
+    ExpectNear(b2.root->GetTransform()->Forward(), QV_Vec3::Forward());
   }
 }
 
