@@ -20,6 +20,7 @@
 #include "singleplay/Ani_BossIntro.h"
 #include "singleplay/Area_SlotSet.h"
 #include "singleplay/Area_StageGround.h"
+#include "singleplay/EffSkill_Objs.h"
 #include "singleplay/Global_MD.h"
 #include "singleplay/InGame_DressEffects.h"
 #include "singleplay/MD_InGameStage.h"
@@ -449,6 +450,7 @@ MD_InGameStage* Build_InGameScene(QV_Scene& scene, const std::string& res) {
   gmd->go_Par_DamageObj = scene.CreateObject("Par_DamageObj", root);
   Dress_Templates(scene, gmd, s);
   Dress_Bullets(scene, root);
+  Dress_Skills(scene, root);
   Dress_WavesAndBoss(scene, root, res);
 
   root->SetActive(true);
