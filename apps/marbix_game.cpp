@@ -13,9 +13,11 @@
 // popup).
 //
 // With --single-play the lobby's single-mode popup starts the older battle "InGame" instead of a
-// match: with --auto its own ground plays by itself, and it prints "wave N" and "lives N" as they
-// change and "result: <win|lose>, <the result panel's stage text>" when the result panel opens,
-// clicks through the panel's two pages back to the lobby, prints "back in the lobby" and exits 0.
+// match: with --auto the automatic player plays its own ground (it summons while fewer than
+// --auto-max-orbs orbs stand on the board and merges twins), and the program prints "wave N" and
+// "lives N" as they change and "result: <win|lose>, <the result panel's stage text>" when the
+// result panel opens, clicks through the panel's two pages back to the lobby, prints "back in the
+// lobby" and exits 0.
 //
 //   marbix_game [--auto] [--single-play] [--auto-max-orbs N] [--settings FILE] [--time-scale X]
 //               [--digest-file FILE] [--max-seconds S] [--verbose]
@@ -387,14 +389,16 @@ int main(int argc, char** argv) {
     Build_BattleScene(s, opt);
     battle = std::make_unique<BattleAuto>(static_cast<int32_t>(max_orbs));
   });
-  // The older battle: the own ground plays by itself with --auto, on the orbs of the older
-  // inventory, which the sample rows fill when it holds none.
+  // The older battle: with --auto the automatic player plays the own ground (at most
+  // --auto-max-orbs orbs on its board) on the orbs of the older inventory, which the sample rows
+  // fill when it holds none.
   std::unique_ptr<InGame_AutoPlay> older;
-  scene.RegisterScene(INGAME_SCENE_NAME, [&older, automatic](QV_Scene& s) {
-    MD_InGameStage* stage = Build_InGameScene(s);
+  scene.RegisterScene(INGAME_SCENE_NAME, [&older, max_orbs](QV_Scene& s) {
+    Build_InGameScene(s);
     InGame_AutoPlay::Give_Deck(Account_MD::Player_inf, {10, 11, 12, 14, 10});
-    if (automatic) InGame_AutoPlay::Attach(stage, InGame_AutoPlay::Default_Play());
-    older = std::make_unique<InGame_AutoPlay>();
+    InGame_AutoPlay::Settings play;
+    play.max_orbs = static_cast<int>(max_orbs);
+    older = std::make_unique<InGame_AutoPlay>(play);
     older->on_line = [](const std::string& line) {
       std::printf("%s\n", line.c_str());
       std::fflush(stdout);

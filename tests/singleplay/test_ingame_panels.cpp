@@ -66,9 +66,8 @@ class InGamePanels : public ::testing::Test {
     std::filesystem::remove_all(data_dir_, ec);
   }
 
-  // "InGame" in `mode`; `auto_play` lets the own ground play by itself. The battle starts on the
-  // first frame.
-  void Load(_GAME_MODE mode, bool auto_play = false) {
+  // "InGame" in `mode`; the battle starts on the first frame.
+  void Load(_GAME_MODE mode) {
     loop_.reset();
     loop_ = std::make_unique<QV_MainLoop>();
     QV_Scene& s = loop_->Scene();
@@ -78,10 +77,7 @@ class InGamePanels : public ::testing::Test {
     s.DontDestroyOnLoad(acc);
     FillDeck(Account_MD::Player_inf, {10, 11, 12, 14, 10});
     FillDeck(Account_MD::Player_inf_other, {10, 10, 10, 10, 10});
-    s.RegisterScene(INGAME_SCENE_NAME, [auto_play](QV_Scene& sc) {
-      MD_InGameStage* st = Build_InGameScene(sc);
-      if (auto_play) InGame_AutoPlay::Attach(st, InGame_AutoPlay::Default_Play());
-    });
+    s.RegisterScene(INGAME_SCENE_NAME, [](QV_Scene& sc) { Build_InGameScene(sc); });
     s.RegisterScene("Lobby", [](QV_Scene& sc) { sc.CreateObject("Lobby"); });
     s.LoadScene(INGAME_SCENE_NAME);
     loop_->Step(FRAME);
@@ -139,6 +135,10 @@ TEST_F(InGamePanels, TheSingleModeBannerCyclesItsDots) {
     Run(banner->timer);
   }
   EXPECT_EQ(banner->lb_msg->GetGameObject()->GetComponent<QV_Widget_Localize>()->key, "SinglePlay...");
+  // A count the scene set below zero shows no dots rather than a text of negative length.
+  banner->cur_comma = -2;
+  banner->Repeat();
+  EXPECT_EQ(banner->lb_msg->text, "SinglePlay");
 
   Load(_GAME_MODE::VS);
   EXPECT_FALSE(stage_->panel_InGameSinglePlay->IsActiveSelf());
@@ -327,6 +327,65 @@ TEST_F(InGamePanels, TheValueDisplaysByName) {
 namespace {
 
 // ---- the whole battle, and the road into it
+
+TEST_F(InGamePanels, TheAutomaticPlayerPlaysTheBattleToItsEndAndASeedRepeatsIt) {
+  constexpr double STEP = 0.05;
+  constexpr int LIMIT = static_cast<int>(3600 / STEP);  // an hour of game time
+  // One orb at most: a board of merged orbs holds out against every wave.
+  const InGame_AutoPlay::Settings weak{1, 2, 1};
+  std::vector<std::vector<std::string>> lines;
+  std::vector<std::vector<int>> frames;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    clock_.Set_Ticks(QV_Clock::UNIX_EPOCH_TICKS + 1'767'225'600LL * QV_Clock::TICKS_PER_SEC);
+    Load(_GAME_MODE::Single);
+    InGame_AutoPlay play(weak);
+    PlayerStage* p = Player(false);
+    WaveInfo* wave = stage_->waveInfo.Get();
+    int summons = 0;
+    for (int f = 0; f < LIMIT && !play.Done(); ++f) {
+      play.Frame();
+      if (play.Done()) break;
+      // What the battle's labels show follows the stage, frame by frame.
+      size_t icons = 0;
+      for (size_t i = 0; i < p->tr_LifeGroup->ChildCount(); ++i)
+        icons += p->tr_LifeGroup->GetChild(i)->GetGameObject()->IsActiveSelf() ? 1 : 0;
+      ASSERT_EQ(icons, static_cast<size_t>(std::max(0, p->life_cur))) << "frame " << f;
+      ASSERT_EQ(p->lb_PlayerCost->text, std::to_string(p->Cur_NeedCost())) << "frame " << f;
+      ASSERT_EQ(p->lb_TotalHave_Cost->text, std::to_string(p->cost_cur)) << "frame " << f;
+      if (wave->label_WaveMum && wave->play) {
+        ASSERT_EQ(wave->label_WaveMum->text, "WAVE " + std::to_string(wave->cur_Level + 1)) << "frame " << f;
+      }
+      summons = std::max(summons, p->cur_sommon_beads_count);
+      loop_->Step(STEP);
+    }
+    std::string all;
+    for (const std::string& l : play.Lines()) all += l + "\n";
+    ASSERT_TRUE(play.Done()) << all;
+    loop_->Step(STEP);
+    EXPECT_EQ(loop_->Scene().ActiveSceneName(), "Lobby");
+    EXPECT_GT(summons, 0) << "the automatic player summoned";
+    ASSERT_GE(play.Lines().size(), 5u) << all;
+    EXPECT_EQ(play.Lines()[0], "wave 1");
+    EXPECT_EQ(play.Lines()[1], "lives 3");
+    // Lives only fall, one at a time, to 0; then the result.
+    std::vector<std::string> lives;
+    for (const std::string& l : play.Lines())
+      if (l.rfind("lives ", 0) == 0) lives.push_back(l);
+    EXPECT_EQ(lives, (std::vector<std::string>{"lives 3", "lives 2", "lives 1", "lives 0"})) << all;
+    const std::string& last = play.Lines().back();
+    EXPECT_EQ(last.rfind("result: lose, Stage ", 0), 0u) << all;
+    // The stage text names the wave reached, the last wave line.
+    std::string last_wave;
+    for (const std::string& l : play.Lines())
+      if (l.rfind("wave ", 0) == 0) last_wave = l.substr(5);
+    EXPECT_EQ(last, "result: lose, Stage " + last_wave);
+    lines.push_back(play.Lines());
+    frames.push_back(play.Frames());
+  }
+  EXPECT_EQ(lines[0], lines[1]);
+  EXPECT_EQ(frames[0], frames[1]);
+}
 
 TEST_F(InGamePanels, TheLobbysSingleModePopupLoadsTheScene) {
   loop_ = std::make_unique<QV_MainLoop>();
