@@ -148,21 +148,30 @@ std::vector<SF_Unit_Enemy*> SF_Area_StageGround::MakeEnemyList_Except(const SF_U
 }
 
 SF_Unit_Enemy* SF_Area_StageGround::Find_FirstView(const SF_UnitSet* hs_except) const {
-  const std::vector<SF_Unit_Enemy*> lt = MakeEnemyList_Except(hs_except);
-  return lt.empty() ? nullptr : lt.front();
+  for (SF_Unit_Enemy* e : lt_Unit_Enemy)
+    if (!Excluded(hs_except, e)) return e;
+  return nullptr;
 }
 
 SF_Unit_Enemy* SF_Area_StageGround::Find_LastView(const SF_UnitSet* hs_except) const {
-  const std::vector<SF_Unit_Enemy*> lt = MakeEnemyList_Except(hs_except);
-  return lt.empty() ? nullptr : lt.back();
+  for (auto it = lt_Unit_Enemy.rbegin(); it != lt_Unit_Enemy.rend(); ++it)
+    if (!Excluded(hs_except, *it)) return *it;
+  return nullptr;
 }
 
 SF_Unit_Enemy* SF_Area_StageGround::Find_Random(const SF_UnitSet* hs_except) {
   if (lt_Unit_Enemy.empty()) return nullptr;
-  const std::vector<SF_Unit_Enemy*> lt = MakeEnemyList_Except(hs_except);
-  if (lt.empty() || !inst_Marbix) return nullptr;
-  const int32_t i = inst_Marbix->qv_SFWU_RandomBase->Range(0, static_cast<int32_t>(lt.size()));
-  return lt[static_cast<size_t>(i)];
+  // The n-th of the enemies not excluded, counted where they stand: no list is made.
+  size_t n = 0;
+  for (SF_Unit_Enemy* e : lt_Unit_Enemy)
+    if (!Excluded(hs_except, e)) ++n;
+  if (n == 0 || !inst_Marbix) return nullptr;
+  int32_t i = inst_Marbix->qv_SFWU_RandomBase->Range(0, static_cast<int32_t>(n));
+  for (SF_Unit_Enemy* e : lt_Unit_Enemy) {
+    if (Excluded(hs_except, e)) continue;
+    if (i-- == 0) return e;
+  }
+  return nullptr;
 }
 
 SF_Unit_Enemy* SF_Area_StageGround::Find_Type(_SF_ENEMY_UNIT_TYPE t, const SF_UnitSet* hs_except) {

@@ -102,6 +102,26 @@ void QV_SC_PoolObjMng::ReAlign_Obj(const std::set<QV_SC_BaseObj*>& in_use) {
   }
 }
 
+void QV_SC_PoolObjMng::ReAlign_Obj(uint32_t in_use_stamp) {
+  std::lock_guard<std::mutex> lock(obj_lock);
+  q_obj.clear();
+  q_returned.clear();
+  for (auto& up : bg_obj) {
+    QV_SC_BaseObj* o = up.get();
+    if (o->pass_stamp == in_use_stamp) {
+      o->activeInst = true;
+    } else {
+      o->activeInst = false;
+      q_obj.push_back(o);
+    }
+  }
+}
+
+void QV_SC_PoolObjMng::Clear_Stamps() {
+  std::lock_guard<std::mutex> lock(obj_lock);
+  for (auto& up : bg_obj) up->pass_stamp = 0;
+}
+
 void QV_SC_PoolObjMng::Log() {
   size_t free_n, made_n;
   {
@@ -160,6 +180,16 @@ void QV_SC_Pool::ReAlign_Obj(int32_t class_id, const std::set<QV_SC_BaseObj*>& i
 void QV_SC_Pool::ReAlign_All(const std::set<QV_SC_BaseObj*>& in_use) {
   std::lock_guard<std::mutex> lock(mtx_);
   for (auto& [id, m] : dic_PoolObjMng) m->ReAlign_Obj(in_use);
+}
+
+void QV_SC_Pool::ReAlign_All(uint32_t in_use_stamp) {
+  std::lock_guard<std::mutex> lock(mtx_);
+  for (auto& [id, m] : dic_PoolObjMng) m->ReAlign_Obj(in_use_stamp);
+}
+
+void QV_SC_Pool::Clear_Stamps() {
+  std::lock_guard<std::mutex> lock(mtx_);
+  for (auto& [id, m] : dic_PoolObjMng) m->Clear_Stamps();
 }
 
 void QV_SC_Pool::Flush_Returns() {

@@ -40,6 +40,10 @@ class QV_SC_PoolObjMng {
   void Flush_Returns();
   // Objects in the set become active and leave the free stack; every other one goes on it.
   void ReAlign_Obj(const std::set<QV_SC_BaseObj*>& in_use);
+  // The same with the objects in use marked by a pass stamp.
+  void ReAlign_Obj(uint32_t in_use_stamp);
+  // Every object made gets the stamp 0.
+  void Clear_Stamps();
   void Log();
 
   size_t FreeCount() const;
@@ -73,6 +77,8 @@ class QV_SC_Pool {
   void ReAlign_Obj(int32_t class_id, const std::set<QV_SC_BaseObj*>& in_use);
   // ReAlign_Obj for every class with one set of the objects in use.
   void ReAlign_All(const std::set<QV_SC_BaseObj*>& in_use);
+  void ReAlign_All(uint32_t in_use_stamp);
+  void Clear_Stamps();
   void Flush_Returns();
   void Log();
   // The manager of a class id, or nullptr when none was made yet.

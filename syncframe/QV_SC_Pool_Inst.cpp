@@ -32,12 +32,23 @@ void QV_SC_Pool_Inst::Flush_Returns() {
   if (pool_game_) pool_game_->Flush_Returns();
 }
 
+uint32_t QV_SC_Pool_Inst::Next_PassNo() {
+  if (++pass_no_ == 0) {
+    if (pool_game_) pool_game_->Clear_Stamps();
+    for (const auto& [cid, t] : dic_classid_objList)
+      for (const auto& [id, o] : t) o->pass_stamp = 0;
+    pass_no_ = 1;
+  }
+  return pass_no_;
+}
+
 void QV_SC_Pool_Inst::ReAlign_Pool() {
   if (!pool_game_) return;
-  std::set<QV_SC_BaseObj*> in_use;
+  // The objects of the tables carry this number, every other object of the pool an older one.
+  const uint32_t stamp = Next_PassNo();
   for (const auto& [cid, t] : dic_classid_objList)
-    for (const auto& [id, o] : t) in_use.insert(o);
-  pool_game_->ReAlign_All(in_use);
+    for (const auto& [id, o] : t) o->pass_stamp = stamp;
+  pool_game_->ReAlign_All(stamp);
 }
 
 QV_SC_BaseObj* QV_SC_Pool_Inst::GetInst(int32_t class_id) {
@@ -116,18 +127,14 @@ void QV_SC_Pool_Inst::OnFrameMoveTick(int32_t tick, int32_t ms) {
   pass.swap(pass_);
   pass.clear();
   // An object already stamped with this pass's number is in the tables twice.
-  if (++pass_no_ == 0) {
-    for (const auto& [cid, t] : dic_classid_objList)
-      for (const auto& [id, o] : t) o->pass_stamp = 0;
-    pass_no_ = 1;
-  }
+  const uint32_t stamp = Next_PassNo();
   for (const auto& [cid, t] : dic_classid_objList) {
     for (const auto& [id, o] : t) {
-      if (o->pass_stamp == pass_no_) {
+      if (o->pass_stamp == stamp) {
         QV_SFW_Global::LogMsg(true, "중복!!!! OnFrameMoveTick !!!!!! " + o->ToString());
         continue;
       }
-      o->pass_stamp = pass_no_;
+      o->pass_stamp = stamp;
       pass.push_back(o);
     }
   }
@@ -171,12 +178,21 @@ void QV_SC_Pool_Inst::Copy_Snap(QV_SC_BaseObj* t) {
 bool QV_SC_Pool_Inst::RollBack_Snap() {
   if (!snap) return false;
   auto* s = static_cast<QV_SC_Pool_Inst*>(snap.get());
-  dic_classid_objList.Clear();
+  // The snapshot's tables are keyed by the local ids its objects restore: a copy onto the live
+  // tables reuses their storage. Were one key to differ, the tables are built from the restored ids.
+  dic_classid_objList = s->dic_classid_objList;
+  bool keys_match = true;
   for (const auto& [cid, st] : s->dic_classid_objList) {
-    ClassTable& table = dic_classid_objList[cid];
     for (const auto& [id, o] : st) {
       o->RollBack_Snap();
-      table[o->localID] = o;
+      keys_match = keys_match && o->localID == id;
+    }
+  }
+  if (!keys_match) {
+    dic_classid_objList.Clear();
+    for (const auto& [cid, st] : s->dic_classid_objList) {
+      ClassTable& table = dic_classid_objList[cid];
+      for (const auto& [id, o] : st) table[o->localID] = o;
     }
   }
   inc_id = s->inc_id;

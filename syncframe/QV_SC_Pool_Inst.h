@@ -10,6 +10,7 @@
 
 #include "syncframe/QV_OrderedMap.h"
 #include "syncframe/QV_SC_BaseObj.h"
+#include "syncframe/QV_SortedTable.h"
 
 class QV_SC_Pool;
 class QV_SFW_Inst;
@@ -18,7 +19,7 @@ class QV_SC_Pool_Inst : public QV_SC_BaseObj {
  public:
   // Class tables: classes in the order this instance first took each one; within a class in
   // ascending local id, so a participant that rolled back ticks in the same order as one that did not.
-  using ClassTable = std::map<int32_t, QV_SC_BaseObj*>;
+  using ClassTable = QV_SortedTable<int32_t, QV_SC_BaseObj*>;
   QV_OrderedMap<int32_t, ClassTable> dic_classid_objList;
   int32_t inc_id = 0;
 
@@ -63,6 +64,8 @@ class QV_SC_Pool_Inst : public QV_SC_BaseObj {
  private:
   // Marks exactly the objects of the live set as in use in the own pool; every other one is free.
   void ReAlign_Pool();
+  // A pass number no object of the own pool carries yet.
+  uint32_t Next_PassNo();
 
   std::unique_ptr<QV_SC_Pool> pool_game_;      // not copied by snapshots
   std::vector<QV_SC_BaseObj*> pass_;           // reused by the tick passes

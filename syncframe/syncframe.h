@@ -18,6 +18,7 @@
 #include "syncframe/QV_SFW_Inst.h"
 #include "syncframe/QV_SFW_InstMng.h"
 #include "syncframe/QV_SFWU_Coord2D.h"
+#include "syncframe/QV_SortedTable.h"
 #include "syncframe/QV_SFWU_FloatBase.h"
 #include "syncframe/QV_SFWU_JData.h"
 #include "syncframe/QV_SFWU_RandomBase.h"

@@ -154,6 +154,26 @@ TEST_F(PoolTest, TheTickPassSkipsObjectsAnEarlierOneEnded) {
   live.EndReturn_Inst_All();
 }
 
+// An object held under two local ids is one object: each pass ticks it once and names the
+// duplicate, and the next pass does the same (its mark from the last pass does not count).
+TEST_F(PoolTest, TheTickPassTicksAnObjectHeldTwiceOnceAndLogsIt) {
+  QV_SC_PoolObjMng mng;
+  QV_SC_Pool_Inst live;
+  TestObj a;
+  a.Alloc(&mng, 0);
+  a.activeInst = true;
+  a.pool_inst = &live;
+  live.dic_classid_objList[kTestObj][0] = &a;
+  live.dic_classid_objList[kTestObj][1] = &a;
+  QV_LogCapture cap;
+  for (int32_t pass = 1; pass <= 2; ++pass) {
+    live.OnFrameMoveTick(pass, 100);
+    EXPECT_EQ(a.ticks, pass);
+  }
+  EXPECT_EQ(cap.Count(QV_LogLevel::Error), 2u);
+  live.dic_classid_objList.Clear();
+}
+
 TEST_F(PoolTest, SnapshotFirstSaveCreatesLaterSavesReuse) {
   QV_SC_Pool_Inst live;
   live.OnStart();
