@@ -44,16 +44,8 @@ const QV_CallTable& Unit_Enemy::CallTable() {
 }
 
 void Unit_Enemy::CSV_Load() {
-  const CSV_ENEMY_OBJ* row = nullptr;
-  for (const auto& r : MD_CSV::CSV_ENEMY_OBJ_PAGE.GetReadObjList())
-    if (const auto* e = dynamic_cast<const CSV_ENEMY_OBJ*>(r.get()); e && e->Template == GetGameObject()->name) {
-      row = e;
-      break;
-    }
-  if (!row) {
-    QV_Log::Error("Find_CSV_ENEMY_OBJ_Prefab : " + GetGameObject()->name);
-    return;
-  }
+  const CSV_ENEMY_OBJ* row = MD_CSV::Find_CSV_ENEMY_OBJ_Prefab(GetGameObject()->name);
+  if (!row) return;
   csv = *row;
   csv_inst = csv;
 }

@@ -414,7 +414,9 @@ TEST_F(EnemyWave, DamagePipeline) {
 
     const bool killed = c.one_kill && c.with_bullet;
     EXPECT_EQ(e->OnDamage(c.atk, c.with_bullet ? bullet : nullptr), c.dealt);
-    if (!killed) EXPECT_EQ(e->csv_inst.HP, c.hp_left);
+    if (!killed) {
+      EXPECT_EQ(e->csv_inst.HP, c.hp_left);
+    }
     EXPECT_EQ(e->IsLive(), c.hp_left > 0 && !killed);
     std::vector<QV_GameObject*> after;
     QVPool::GetInstAll_Use(Global_MD::g->prf_DamageObj.Get(), after);
