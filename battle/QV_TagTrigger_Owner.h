@@ -93,6 +93,12 @@ class QV_TagTrigger_Owner : public QV_SC_BaseObj {
     Call_Trigger(ToInt(trigger), std::string(), nullptr, dic_arg);
   }
 
+  // Whether any act waits at the point: raising one where none does changes nothing, so a caller
+  // can leave its argument dictionary unmade.
+  bool Has_Acts_At(int32_t trigger) const {
+    const ActSet* hs = dic_intTrg_act.Find(trigger);
+    return hs && !hs->Empty();
+  }
   // The acts at a point, each once; for 0 every act at any point, then every member.
   std::vector<Act*> Find_Trigger(int32_t trigger) const;
   // Whether an act taken into a list earlier is still held here in the same life: at the point

@@ -58,7 +58,7 @@ void SF_BulletObj::OnFrameMoveTick(int32_t tick, int32_t ms) {
     return tgt && tgt->IsLive() && own;
   };
   if (in_play()) tgt->OnDamage(ATK, this);
-  if (in_play() && own->trigger_owner) {
+  if (in_play() && own->trigger_owner && own->trigger_owner->Has_Acts_At(ToInt(T::bullet_hit_enemy))) {
     Marbix_DicArg arg;
     Marbix_TriggerMng::Exec_Arg_SetObj(MARBIX_EVENT_ARG::HIT_ENEMY, tgt, arg);
     own->trigger_owner->Call_Trigger(ToInt(T::bullet_hit_enemy), "", nullptr, &arg);

@@ -161,9 +161,14 @@ int32_t SF_Unit_Enemy::OnDamage(int32_t atk, SF_BulletObj* bullet) {
   if (!live) return 0;
   auto* owner = bullet ? dynamic_cast<SF_Unit_Guard*>(bullet->owner.Get()) : nullptr;
   if (owner) {
-    Marbix_DicArg arg;
-    Marbix_TriggerMng::Exec_Arg_SetObj(E::HIT_ENEMY, this, arg);
-    Marbix_DicArg ans = owner->trigger_owner->Call_Trigger_Arg(ToInt(T::state_one_kill), "", nullptr, arg);
+    // With no act at either point both raises are no-ops and the answer holds no one-kill share:
+    // the dictionary stays unmade.
+    Marbix_DicArg ans;
+    if (owner->trigger_owner->Has_Acts_At(ToInt(T::state_one_kill)) ||
+        owner->trigger_owner->Has_Acts_At(ToInt(T::hit_enemy))) {
+      Marbix_TriggerMng::Exec_Arg_SetObj(E::HIT_ENEMY, this, ans);
+      owner->trigger_owner->Call_Trigger(ToInt(T::state_one_kill), "", nullptr, &ans);
+    }
     if (!live) return 0;  // a skill at that point destroyed it: the hit has nothing left to do
     QV_SFWU_Float_ByInt chance = owner->trigger_owner->buff_value->Get_State_Value_Float(T::state_one_kill);
     chance = chance + Marbix_TriggerMng::Exec_Arg_GetObj_Float(E::one_kill, &ans);
@@ -188,8 +193,12 @@ int32_t SF_Unit_Enemy::Damage_Enemy(int32_t atk, SF_BulletObj* bullet) {
   int32_t a = 0, b = 0;
   if (owner) {
     Marbix_DicArg m1, m2;
-    Marbix_TriggerMng::Exec_Arg_SetObj(E::HIT_ENEMY, this, m1);
-    Marbix_TriggerMng::Exec_Arg_SetObj(E::HIT_ENEMY, this, m2);
+    // Unmade where no act waits at either point: the raises are no-ops and the answers empty.
+    if (owner->trigger_owner->Has_Acts_At(ToInt(T::damage_fix)) ||
+        owner->trigger_owner->Has_Acts_At(ToInt(T::damage_add))) {
+      Marbix_TriggerMng::Exec_Arg_SetObj(E::HIT_ENEMY, this, m1);
+      Marbix_TriggerMng::Exec_Arg_SetObj(E::HIT_ENEMY, this, m2);
+    }
     owner->trigger_owner->Call_Trigger(ToInt(T::damage_fix), "", nullptr, &m1);
     if (live) owner->trigger_owner->Call_Trigger(ToInt(T::damage_add), "", nullptr, &m2);
     add_per = Marbix_TriggerMng::Exec_Arg_GetObj_Float(E::damage_fix, &m1);

@@ -198,7 +198,7 @@ void SF_Unit_Guard::Repeat_Fire() {
   if (buff.Get_State_Value_Int(T::state_fire_stop) > 0 || buff.Get_State_Value_Int(T::state_orb_all_stop) > 0) return;
   Update_Target_Multi();
   // Without an act at the shot point nothing can answer the stop argument.
-  if (const auto* at = trigger_owner_orb->dic_intTrg_act.Find(ToInt(T::orb_shot)); at && !at->Empty()) {
+  if (trigger_owner_orb->Has_Acts_At(ToInt(T::orb_shot))) {
     Marbix_DicArg arg;
     Marbix_TriggerMng::Exec_Arg_SetInt(E::one_shot_stop, 0, arg);
     trigger_owner_orb->Call_Trigger(ToInt(T::orb_shot), std::string(), nullptr, &arg);

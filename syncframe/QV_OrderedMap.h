@@ -5,14 +5,52 @@
 // member is removed forgets them too, while a map emptied by removals keeps them.
 // Copies keep the exact layout (places and free list), so a participant that restored a copy
 // inserts into the same places afterwards as one that never did.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
 #include <vector>
 
 namespace qv_detail {
+
+// The key-to-place index: one array sorted by key. Lookups search it; an insert or a removal
+// moves the entries above it. It keeps its storage when emptied, so a map that fills and
+// empties every tick allocates nothing once it has grown.
+template <class K>
+class SortedIndex {
+ public:
+  using Entry = std::pair<K, size_t>;
+  using iterator = typename std::vector<Entry>::iterator;
+  using const_iterator = typename std::vector<Entry>::const_iterator;
+
+  size_t size() const { return v_.size(); }
+  bool empty() const { return v_.empty(); }
+  void clear() { v_.clear(); }
+  iterator end() { return v_.end(); }
+  const_iterator end() const { return v_.end(); }
+  iterator find(const K& k) {
+    auto it = std::lower_bound(v_.begin(), v_.end(), k, Less);
+    return it != v_.end() && !std::less<K>{}(k, it->first) ? it : v_.end();
+  }
+  const_iterator find(const K& k) const {
+    auto it = std::lower_bound(v_.begin(), v_.end(), k, Less);
+    return it != v_.end() && !std::less<K>{}(k, it->first) ? it : v_.end();
+  }
+  size_t count(const K& k) const { return find(k) == end() ? 0 : 1; }
+  void erase(iterator it) { v_.erase(it); }
+  // The key must be absent.
+  void emplace(K k, size_t slot) {
+    auto it = std::lower_bound(v_.begin(), v_.end(), k, Less);
+    v_.insert(it, Entry(std::move(k), slot));
+  }
+
+ private:
+  static bool Less(const Entry& e, const K& k) { return std::less<K>{}(e.first, k); }
+  std::vector<Entry> v_;
+};
 
 template <class K, class V, bool kIsSet>
 class OrderedSlots {
@@ -113,7 +151,7 @@ class OrderedSlots {
  private:
   std::vector<std::optional<Entry>> slots_;
   std::vector<size_t> free_;   // last freed on top
-  std::map<K, size_t> index_;  // lookup only; never iterated for order
+  SortedIndex<K> index_;       // lookup only; never iterated for order
 };
 
 struct Unit {
