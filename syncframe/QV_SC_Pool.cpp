@@ -159,7 +159,10 @@ QV_SC_PoolObjMng* QV_SC_Pool::FindOrMakeMng(int32_t class_id) {
   auto& slot = dic_PoolObjMng[class_id];
   if (!slot) {
     slot = std::make_unique<QV_SC_PoolObjMng>();
-    slot->Init(class_id, factory_, 10);
+    // A game's own pool makes one object at a time: a host holds thousands of games, and ten made
+    // ahead for every class a game touches would mostly never be used. What is handed out is the
+    // same either way: the last object returned, else one never used.
+    slot->Init(class_id, factory_, deferred_returns_ ? 1 : 10);
     slot->defer_return = deferred_returns_;
   }
   return slot.get();

@@ -110,6 +110,27 @@ TEST_F(PoolTest, LiveSetGivesLocalIdsAcrossClassesAndFindsThem) {
   live.EndReturn_Inst_All();
 }
 
+// A host holds thousands of games: a game's pool makes only as many objects as the game held at
+// once, and still hands out the last returned before one never used.
+TEST_F(PoolTest, AGamesPoolMakesOneObjectAtATime) {
+  QV_SC_Pool_Inst live;
+  live.OnStart();
+  QV_SC_BaseObj* a = live.GetInst(kTestObj);
+  QV_SC_BaseObj* b = live.GetInst(kTestObj);
+  QV_SC_PoolObjMng* mng = live.Pool()->FindMng(kTestObj);
+  ASSERT_NE(mng, nullptr);
+  EXPECT_EQ(mng->MadeCount(), 2u);
+  EXPECT_EQ(mng->FreeCount(), 0u);
+  b->EndReturn();
+  a->EndReturn();
+  live.Flush_Returns();
+  EXPECT_EQ(live.GetInst(kTestObj), a);
+  EXPECT_EQ(live.GetInst(kTestObj), b);
+  EXPECT_NE(live.GetInst(kTestObj), nullptr);
+  EXPECT_EQ(mng->MadeCount(), 3u);
+  live.EndReturn_Inst_All();
+}
+
 TEST_F(PoolTest, TickVisitsClassesInFirstUseOrder) {
   QV_SC_Pool_Inst live;
   live.OnStart();
