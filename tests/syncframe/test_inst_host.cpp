@@ -127,6 +127,20 @@ TEST_F(HostGameTest, SendsSnapshotTicksAndTicksWithInputOnly) {
   }
 }
 
+// A host holding thousands of games keeps no record of a tick it played: each went out once.
+TEST_F(HostGameTest, PlayedTicksLeaveNoRecordBehind) {
+  Input(0, 3);
+  RunThrough(60);
+  EXPECT_EQ(inst->qv_SF_TickRecvMng->Count(), 0u);
+  for (int32_t t : {0, 20, 40, 60}) {
+    EXPECT_EQ(inst->qv_SF_TickRecvMng->Find_TickData(t), nullptr) << t;
+    EXPECT_EQ(inst->qv_SF_TickSyncMng->Find_TickData(t), nullptr) << t;
+  }
+  auto sent = Sent(a);
+  ASSERT_EQ(sent.size(), 4u);  // the input's tick 0 and the snapshot ticks 20, 40, 60
+  EXPECT_EQ(sent[0].inputs, (std::vector<std::pair<int32_t, int32_t>>{{0, 3}}));
+}
+
 // A loaded host may step its first tick after a participant's first input arrived.
 TEST_F(HostGameTest, AnInputQueuedBeforeTheFirstTickIsSentWithTickZero) {
   Input(0, 3);

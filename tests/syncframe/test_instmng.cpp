@@ -69,6 +69,33 @@ TEST_F(InstMngTest, ElevenGamesWrapOverTheTenWorkers) {
   twin->EndReturn();
 }
 
+// The worker count and the timer period are settings; games still go to the workers in turn.
+TEST_F(InstMngTest, WorkerCountAndTimerPeriodAreSettings) {
+  const int32_t saved = QV_SFW_Global::THREAD_COUNT;
+  QV_SFW_Global::THREAD_COUNT = 3;
+  QV_SFW_InstMng three;
+  three.Make_Workers();
+  QV_SFW_Global::THREAD_COUNT = saved;
+  ASSERT_EQ(three.lt_QV_SFW_InstMng_Thread.size(), 3u);
+  std::vector<TestInst*> games;
+  for (int i = 0; i < 4; ++i) {
+    games.push_back(NewGame("w" + std::to_string(i)));
+    three.Add_Inst(games.back());
+  }
+  EXPECT_EQ(three.lt_QV_SFW_InstMng_Thread[0]->Count(), 2u);
+  EXPECT_EQ(three.lt_QV_SFW_InstMng_Thread[0]->Find_Inst("w3"), games[3]);
+  EXPECT_EQ(three.instMng_Thread_PreWork->Count(), 4u);
+  for (TestInst* g : games) g->Set_EndInstReturn(true);
+  for (auto& w : three.lt_QV_SFW_InstMng_Thread) w->Working_TimerProc();
+  three.instMng_Thread_PreWork->Working_TimerProc_PreWork();
+  for (TestInst* g : games) EXPECT_FALSE(g->GetActive());
+
+  EXPECT_EQ(QV_SFW_InstMng::Tick_Timer_MS(), QV_SFW_Global::ONE_TICK_MS / 10);
+  QV_SFW_InstMng::TICK_TIMER_MS = 2;
+  EXPECT_EQ(QV_SFW_InstMng::Tick_Timer_MS(), 2);
+  QV_SFW_InstMng::TICK_TIMER_MS = 0;
+}
+
 TEST_F(InstMngTest, EndedGameIsRemovedAndClearedOnceByItsTwoHolders) {
   TestConnection conn;
   TestInst* game = PlayingGame("ended", conn);
