@@ -20,7 +20,7 @@
 //
 //   marbix_host (--roster FILE | --backend URL [--host-key-file FILE]) [--host 127.0.0.1] [--port 0]
 //               [--time-scale 1] [--digest-dir DIR] [--wait-timeout 60] [--login-timeout 10]
-//               [--verbose]    (--help lists the options with their defaults)
+//               [--workers 10] [--tick-timer-ms 10] [--verbose]    (--help lists the options)
 // With a digest directory, each game's per-tick state digests go to DIR/<game id>.digest.
 #include <algorithm>
 #include <atomic>
@@ -68,6 +68,9 @@ QV_AppOptions Options() {
                         {"--login-timeout", "S", "10", "real seconds a connection may take to log in, then it is closed"},
                        {"--stall-seconds", "S", "120",
                         "battle seconds without a new object or an input after which a game is ended; 0 never"},
+                        {"--workers", "N", "10", "tick workers the games are spread over, from 1 to 256"},
+                        {"--tick-timer-ms", "MS", "a tenth of a tick: 10",
+                         "period of the tick workers' timers; a due tick waits at most about this long"},
                         {"--verbose", "", "off", "log the battle's info lines"}});
 }
 
@@ -101,6 +104,7 @@ int main(int argc, char** argv) {
   std::string host;
   long port = 0, wait_timeout = SF_Marbix_HostLogin::WAIT_TIMEOUT_MS / 1000, stall = QV_SFW_Global::STALL_END_SECONDS;
   long login_timeout = QV_SN_RelayHost::LOGIN_TIMEOUT_MS / 1000;
+  long workers = QV_SFW_Global::THREAD_COUNT, tick_timer = QV_SFW_InstMng::Tick_Timer_MS();
   double scale = 1.0;
   const bool verbose = opts.Has("--verbose");
   const std::string backend_url = opts.Get("--backend");
@@ -141,6 +145,8 @@ int main(int argc, char** argv) {
       !opts.Integer("--wait-timeout", 1, 86400, "not a number of seconds", wait_timeout) ||
       !opts.Integer("--login-timeout", 1, 86400, "not a number of seconds", login_timeout) ||
       !opts.Integer("--stall-seconds", 0, 86400, "not a number of seconds", stall) ||
+      !opts.Integer("--workers", 1, 256, "not a number of workers", workers) ||
+      !opts.Integer("--tick-timer-ms", 1, 1000, "not a number of milliseconds", tick_timer) ||
       !opts.Scale("--time-scale", 1000, scale) ||
       !opts.Resolve("--host", host_name, host))
     return opts.Refuse();
@@ -151,6 +157,8 @@ int main(int argc, char** argv) {
   SF_LocalTest_Global::log_info = verbose;
 
   QV_SFW_Global::STALL_END_SECONDS = static_cast<int32_t>(stall);
+  QV_SFW_Global::THREAD_COUNT = static_cast<int32_t>(workers);
+  QV_SFW_InstMng::TICK_TIMER_MS = static_cast<int32_t>(tick_timer);
   QV_ScaledClock clock(static_cast<int64_t>(scale * 1000.0 + 0.5));
   QV_ScopedClock scoped(clock);
 

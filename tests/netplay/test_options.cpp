@@ -72,6 +72,9 @@ TEST_F(Options, HostRefusesEachBadOptionWithItsOwnMessage) {
       {"scale zero", with({"--time-scale", "0"}), "--time-scale 0: not a positive number"},
       {"scale text", with({"--time-scale", "fast"}), "--time-scale fast: not a positive number"},
       {"scale not finite", with({"--time-scale", "inf"}), "--time-scale inf: not a positive number"},
+      {"no workers", with({"--workers", "0"}), "--workers 0: not a number of workers (1-256)"},
+      {"workers above range", with({"--workers", "257"}), "--workers 257: not a number of workers (1-256)"},
+      {"tick timer zero", with({"--tick-timer-ms", "0"}), "--tick-timer-ms 0: not a number of milliseconds (1-1000)"},
       {"address does not resolve", with({"--host", "no-such-host.invalid"}),
        "--host no-such-host.invalid: cannot resolve: "},
       {"missing value at the end", with({"--port"}), "--port: missing its value N"},
@@ -132,7 +135,8 @@ TEST_F(Options, HelpPrintsOneLinePerOptionWithItsDefaultAndExitsZero) {
     std::vector<std::string> options;
   };
   const std::vector<Program> programs{
-      {MARBIX_HOST, {"--roster", "--host", "--port", "--time-scale", "--digest-dir", "--verbose"}},
+      {MARBIX_HOST, {"--roster", "--host", "--port", "--time-scale", "--digest-dir", "--workers", "--tick-timer-ms",
+                     "--verbose"}},
       {MARBIX_CLIENT,
        {"--connect", "--game", "--user", "--ticket-env", "--auto", "--auto-max-orbs", "--script", "--digest-file",
         "--time-scale", "--delay", "--max-seconds", "--quiet", "--verbose"}},
