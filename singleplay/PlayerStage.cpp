@@ -152,7 +152,7 @@ void PlayerStage::Update_Life() {
 
 void PlayerStage::OnDamage(Unit_Enemy* enemy) {
   (void)enemy;
-  --life_cur;
+  if (life_cur > 0) --life_cur;  // a late arrival after the last life takes nothing
   Update_Life();
   MD_InGameStage::Sound_Damage_Player();
 }

@@ -359,6 +359,8 @@ TEST_F(EnemyWave, TheGoalCostsALifePaysTheRewardAndLivesStayInRange) {
   Global_MD::Regen_enemy(Tmpl("Unit_Enemy_Fast"), gr)->move_cur = 0.9999;
   loop_->Step(FRAME);
   EXPECT_EQ(p->life_cur, 0);
+  p->OnDamage(nullptr);  // nor does the stage itself count below zero
+  EXPECT_EQ(p->life_cur, 0);
 
   // A new battle gives the full lives back, never more.
   stage_->OnClick_Retry();
