@@ -135,13 +135,18 @@ std::vector<SF_Unit_Guard*> SF_Area_SlotSet::GetNeighb_4Side(const SF_Unit_Guard
 
 std::vector<SF_Unit_Guard*> SF_Area_SlotSet::Get_AllOrb(int32_t limit) const {
   std::vector<SF_Unit_Guard*> out;
+  Get_AllOrb(limit, out);
+  return out;
+}
+
+void SF_Area_SlotSet::Get_AllOrb(int32_t limit, std::vector<SF_Unit_Guard*>& out) const {
+  out.clear();
   const size_t cap = limit < 0 ? lt_SLOT.size() : static_cast<size_t>(limit < 1 ? 1 : limit);
   for (const _SLOT& s : lt_SLOT) {
     if (!s.guard_cur) continue;
     out.push_back(s.guard_cur);
     if (limit >= 0 && out.size() >= cap) break;
   }
-  return out;
 }
 
 void SF_Area_SlotSet::Swap_Seat(SF_Unit_Guard* a, SF_Unit_Guard* b) {
@@ -160,10 +165,14 @@ void SF_Area_SlotSet::Swap_Seat(SF_Unit_Guard* a, SF_Unit_Guard* b) {
 }
 
 void SF_Area_SlotSet::TrgEventAll(MARBIX_TRIGGER_REG trg, Marbix_DicArg* args) {
-  const std::vector<SF_Unit_Guard*> all = Get_AllOrb(-1);
-  // An orb that an earlier orb's act removed in this loop is no longer on the board.
+  // An orb that an earlier orb's act removed in this loop is no longer on the board. The list is
+  // a copy (acts may change the board), kept in a reused buffer; a nested raise takes a fresh one.
+  std::vector<SF_Unit_Guard*> all;
+  all.swap(trg_buf_);
+  Get_AllOrb(-1, all);
   for (SF_Unit_Guard* g : all)
     if (g->activeInst) g->trigger_owner->Call_Trigger(ToInt(trg), "", nullptr, args);
+  trg_buf_.swap(all);
 }
 
 void SF_Area_SlotSet::Copy_Snap(QV_SC_BaseObj* t) {

@@ -64,11 +64,15 @@ class SF_Area_SlotSet : public SF_BaseMarbix {
   SF_Unit_Guard* Find_LevelUpAble(const SF_Unit_Guard* src) const;
   std::vector<SF_Unit_Guard*> GetNeighb_4Side(const SF_Unit_Guard* guard) const;
   std::vector<SF_Unit_Guard*> Get_AllOrb(int32_t limit) const;
+  // The same into a caller's list (cleared first), so that a pass can reuse its storage.
+  void Get_AllOrb(int32_t limit, std::vector<SF_Unit_Guard*>& out) const;
   void Swap_Seat(SF_Unit_Guard* a, SF_Unit_Guard* b);
   void TrgEventAll(MARBIX_TRIGGER_REG trg, Marbix_DicArg* args = nullptr);
 
  private:
   bool Valid(int32_t idx) const { return idx >= 0 && static_cast<size_t>(idx) < lt_SLOT.size(); }
+
+  std::vector<SF_Unit_Guard*> trg_buf_;  // reused by TrgEventAll
 };
 
 class SF_Drag_GuardSlot {

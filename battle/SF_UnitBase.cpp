@@ -52,6 +52,16 @@ void SF_UnitBase::ADD_PropOrbVal(SF_QV_AIPlayer* player, _SF_ORB_PROP_TYPE prop,
 
 QV_SFWU_Float_ByInt SF_UnitBase::Get_PropOrbVal(SF_QV_AIPlayer* player, _SF_ORB_PROP_TYPE prop) {
   QV_SFWU_Float_ByInt v;
-  if (player) v.SetVal_ByOther(player->ValueFloat_Get(PropOrbVal_NAME_JSON(prop)));
+  if (!player) return v;
+  // Every hit asks for one of these names: each element's is made once, for all games alike.
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+    for (int32_t i = 0; i <= static_cast<int32_t>(_SF_ORB_PROP_TYPE::MAX); ++i)
+      out.push_back(PropOrbVal_NAME_JSON(static_cast<_SF_ORB_PROP_TYPE>(i)));
+    return out;
+  }();
+  const auto i = static_cast<size_t>(static_cast<int32_t>(prop));
+  if (i < names.size()) v.SetVal_ByOther(player->ValueFloat_Get(names[i]));
+  else v.SetVal_ByOther(player->ValueFloat_Get(PropOrbVal_NAME_JSON(prop)));
   return v;
 }
