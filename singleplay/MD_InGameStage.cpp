@@ -90,6 +90,12 @@ void MD_InGameStage::InitLoad() {
 
 void MD_InGameStage::Start_Play() {
   Stop_BossIntro();
+  // A new battle (retry) drops the last one's pending or shown result.
+  StopRoutine("ShowResult");
+  if (Panel_PlayResult* p = panel_PlayResult.Get()) {
+    p->CancelInvoke();
+    p->GetGameObject()->SetActive(false);
+  }
   give_up_user = false;
   if (Area_StageGround* s = stageGround_Player.Get()) s->InitReady();
   if (Area_StageGround* s = stageGround_Other.Get()) s->InitReady();

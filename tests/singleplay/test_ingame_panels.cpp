@@ -215,6 +215,22 @@ TEST_F(InGamePanels, TheResultPanelOpensAfterTheDelayWithTheMarksOfTheLives) {
   }
 }
 
+TEST_F(InGamePanels, ARetryDropsThePendingOrShownResult) {
+  Load(_GAME_MODE::VS);
+  MD_InGameStage::OnKO_Player();
+  Run(stage_->time_ShowResult / 2);
+  ASSERT_TRUE(Click("MD_InGameStage/BT_Retry"));
+  Run(stage_->time_ShowResult);
+  EXPECT_FALSE(result_->GetGameObject()->IsActiveSelf()) << "the ended battle's result over the new one";
+  EXPECT_TRUE(MD_InGameStage::IsPlay());
+
+  EndWith(3, 1);
+  result_->OnClick_Check();
+  ASSERT_TRUE(Click("MD_InGameStage/BT_Retry"));
+  EXPECT_FALSE(result_->GetGameObject()->IsActiveSelf());
+  EXPECT_FALSE(result_->IsInvoking("StartAniNum"));
+}
+
 TEST_F(InGamePanels, PageTwoCountsTheNumbersUpOneAfterAnotherWithTheButtonOff) {
   // The count-up's calls run on game time and the tween on real time: at a fast time scale each
   // number still ends on its end value before the next starts.
