@@ -111,13 +111,13 @@ class SkillScene : public ::testing::Test {
     return Scene().CreateObject("Maker")->AddComponent<T>();
   }
   // The pooled template "Skill/" + name of a timer skill with the given settings.
-  void TimerTemplate(const std::string& name, const _SKILL_BASE_INF& inf, float time_repeat, int tag) {
+  void TimerTemplate(const std::string& name, const _SKILL_BASE_INF& inf, float time_repeat, int tag, int target = 0) {
     QV_GameObject* t = Scene().CreateTemplate("Skill/" + name);
     t->AddComponent<QVGoPoolObj>()->m_InstCount = 4;
     auto* s = t->AddComponent<SkillBeads_TimerBase>();
     s->inf = inf;
     s->time_repeat = time_repeat;
-    s->target = 0;
+    s->target = target;
     s->AddTag(tag);
   }
   static SkillBeads_TimerBase* TimerOn(Unit_Guard* orb) {
@@ -234,6 +234,29 @@ TEST_F(SkillScene, RemovingAMakerLeavesEffectsThatAreNoLongerItsOwnAlone) {
   EXPECT_FLOAT_EQ(a->ValueFloat_Get(_GUARD_PROP_NAME::ATK_SPEED_FIX), 0.f);
   EXPECT_FLOAT_EQ(b->ValueFloat_Get(_GUARD_PROP_NAME::ATK_SPEED_FIX), 0.5f);
   EXPECT_EQ(b->playerTag->Find_Name_Count("EFF_T_Haste"), 1);
+}
+
+TEST_F(SkillScene, AnEffectOnAnOrbMergedAwayLeavesItsMaker) {
+  _SKILL_BASE_INF inf = HasteInf();
+  inf.prop_value_name = _GUARD_PROP_NAME::ATK_FIX;
+  inf.remove_Time = 0;  // stays until its maker or its orb goes
+  TimerTemplate("Skill_T_Haste", inf, 1.f, 0, 1);
+  Unit_Guard* a = Place(0);
+  Unit_Guard* b = Place(1);  // a's neighbour
+  a->AddInst_TagSkill("S_T_HASTE");
+  SkillBeads_TimerBase* skill = TimerOn(a);
+  ASSERT_NE(skill, nullptr);
+  Run(1.1);
+  EXPECT_FLOAT_EQ(b->ValueFloat_Get(_GUARD_PROP_NAME::ATK_FIX), 0.5f);
+  EXPECT_FLOAT_EQ(a->ValueFloat_Get(_GUARD_PROP_NAME::ATK_FIX), 0.f);
+  ASSERT_EQ(skill->lt_effinst.Count(), 1);
+  b->RemoveGuard();  // merged into another orb: its effects go with it
+  EXPECT_EQ(skill->lt_effinst.Count(), 0);
+  Unit_Guard* c = Place(1);
+  Run(1.0);
+  EXPECT_FLOAT_EQ(c->ValueFloat_Get(_GUARD_PROP_NAME::ATK_FIX), 0.5f);
+  skill->Remove();
+  EXPECT_FLOAT_EQ(c->ValueFloat_Get(_GUARD_PROP_NAME::ATK_FIX), 0.f);
 }
 
 // ---- the effects on an enemy
