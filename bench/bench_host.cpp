@@ -1,12 +1,16 @@
 // The battle host holding many versus games at once, real time, each with two scripted
 // participants in this process: every participant logs in, loads, then summons or upgrades about
 // once a second through the ordinary receive path. Reports how late the host plays its ticks
-// (the instance clock at the end of a tick against the tick's due time, p50 and p99) and the
-// resident memory each held game costs. Two of the games are then played again alone, from the
-// same seed with the same tick records; the figures are reported only when every tick of both
-// has the same digest as on the loaded host.
+// (the instance clock at the end of a tick against the tick's due time, p50, p99 and the worst)
+// and the resident memory each held game costs. Two of the games are then played again alone,
+// from the same seed with the same tick records; the figures are reported only when every tick
+// of both has the same digest as on the loaded host.
+//
+//   bench_host [--workers=N] [--timer-ms=N] [benchmark flags]
+//     N tick workers (default THREAD_COUNT), their timers' period (default ONE_TICK_MS / 10)
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -99,8 +104,30 @@ class HostSetup {
   }
 };
 
-std::mutex g_late_mtx;
-std::vector<double> g_late_ms;
+// The lateness of every measured tick. Filled by all the workers at once: a slot each, taken
+// with one atomic step, so that measuring adds no lock that every game's tick would wait on.
+class LateLog {
+ public:
+  void Reset(size_t capacity) {
+    slots_.assign(capacity, 0.0f);
+    n_ = 0;
+  }
+  void Add(double ms) {
+    const size_t i = n_.fetch_add(1, std::memory_order_relaxed);
+    if (i < slots_.size()) slots_[i] = static_cast<float>(ms);
+  }
+  // Read once the measuring stopped and every worker's pass that could add has ended; the slots
+  // stay until the next Reset, so that a late Add still writes into its own slot or none.
+  std::vector<float> Take() const {
+    const size_t n = std::min(n_.load(), slots_.size());
+    return std::vector<float>(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(n));
+  }
+
+ private:
+  std::vector<float> slots_;
+  std::atomic<size_t> n_{0};
+};
+LateLog g_late;
 std::atomic<bool> g_measure{false};
 
 // What a sampled game did on the loaded host, tick by tick: its digest and its tick record (the
@@ -112,13 +139,14 @@ struct GameTrace {
 };
 std::mutex g_trace_mtx;
 std::map<std::string, GameTrace> g_traces;  // sampled game id -> its trace
-
-std::string GameID(QV_SFW_Inst* inst) {
-  return inst->qv_SN_Data_InstInit ? inst->qv_SN_Data_InstInit->GamePlayGUID : std::string();
-}
+// The sampled ids, fixed before any game of a run starts: every other game's tick passes
+// without taking the trace lock.
+std::vector<std::string> g_sampled_ids;
 
 void Trace_Tick(QV_SFW_Inst* inst, int32_t tick) {
-  const std::string id = GameID(inst);
+  if (!inst->qv_SN_Data_InstInit) return;
+  const std::string& id = inst->qv_SN_Data_InstInit->GamePlayGUID;
+  if (std::find(g_sampled_ids.begin(), g_sampled_ids.end(), id) == g_sampled_ids.end()) return;
   std::lock_guard<std::mutex> lock(g_trace_mtx);
   auto it = g_traces.find(id);
   if (it == g_traces.end()) return;
@@ -204,7 +232,8 @@ int32_t Replay_Alone(const std::string& solo_id, const GameTrace& loaded) {
 void BM_HostGames(benchmark::State& state) {
   HostSetup& setup = HostSetup::Get();
   const int games = static_cast<int>(state.range(0));
-  const auto window = std::chrono::seconds(8);
+  // Many seconds of ticks for every game, short enough that the largest run stays within minutes.
+  const auto window = std::chrono::seconds(games >= 10000 ? 10 : 8);
 
   // Two games are sampled; each has a twin in the roster, played alone afterwards.
   const std::vector<int> sampled{0, games / 2};
@@ -230,23 +259,30 @@ void BM_HostGames(benchmark::State& state) {
     state.SkipWithError(err.c_str());
     return;
   }
+  // The host keeps its roster; the text it was made from is the bench's own and would count as
+  // some 13 KiB of every game's memory.
+  std::vector<std::string> ids;
+  for (const auto& game : roster_json["games"]) ids.push_back(game["game_id"].get<std::string>());
+  roster_json = nlohmann::json();
+  malloc_trim(0);
   SF_Marbix_HostLogin login;
   login.roster = &roster;
   SF_Marbix_Host_Global::hostLogin = &login;
   {
     std::lock_guard<std::mutex> lock(g_trace_mtx);
     g_traces.clear();
+    g_sampled_ids.clear();
     for (int g : sampled) {
       g_traces[game_id(g)];
       g_traces[game_id(g) + "-solo"];
+      g_sampled_ids.push_back(game_id(g));
+      g_sampled_ids.push_back(game_id(g) + "-solo");
     }
   }
   SF_MarbixLogicFrame_Net::dlg_OnTickEnd = [](QV_SFW_Inst* inst, int32_t tick) {
     Trace_Tick(inst, tick);
     if (!g_measure) return;
-    const double late = inst->qv_SDF_Time->ElapseMS_db() - static_cast<double>(tick) * G::ONE_TICK_MS;
-    std::lock_guard<std::mutex> lock(g_late_mtx);
-    g_late_ms.push_back(late);
+    g_late.Add(inst->qv_SDF_Time->ElapseMS_db() - static_cast<double>(tick) * G::ONE_TICK_MS);
   };
 
   for (auto _ : state) {
@@ -256,7 +292,7 @@ void BM_HostGames(benchmark::State& state) {
         auto c = std::make_unique<Participant>();
         c->OnAlloc();
         c->OnStart();
-        c->game = roster_json["games"][static_cast<size_t>(g)]["game_id"];
+        c->game = ids[static_cast<size_t>(g)];
         c->user = "u" + std::to_string(p);
         c->next_input_ms = 1000 + (g * 37 + p * 500) % 1000;
         QV_SN_Data_Login_Marbix rec;
@@ -271,11 +307,9 @@ void BM_HostGames(benchmark::State& state) {
       QV_SN_BaseData loaded(QV_SC_PROTOCOL_ID::QV_SN_Data_Inst, QV_SC_PROTOCOL_ID::QV_SN_Data_CS_Inst_Load_End);
       c->Send(loaded);
     }
-    {
-      std::lock_guard<std::mutex> lock(g_late_mtx);
-      g_late_ms.clear();
-      g_late_ms.reserve(static_cast<size_t>(games) * 10 * 12);
-    }
+    const auto window_s = std::chrono::duration_cast<std::chrono::seconds>(window).count();
+    g_late.Reset(static_cast<size_t>(games) * static_cast<size_t>(G::TICK_PER_SEC) *
+                 static_cast<size_t>(window_s + 4));
     g_measure = true;
     const auto start = Clock::now();
     while (Clock::now() - start < window) {
@@ -299,11 +333,9 @@ void BM_HostGames(benchmark::State& state) {
     const size_t held = LiveGames();
     const size_t rss = RssBytes();
 
-    std::vector<double> late;
-    {
-      std::lock_guard<std::mutex> lock(g_late_mtx);
-      late.swap(g_late_ms);
-    }
+    // A worker's pass that read the switch before it went off ends within a few firings.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::vector<float> late = g_late.Take();
     std::sort(late.begin(), late.end());
     auto pct = [&](double q) { return late.empty() ? 0.0 : late[static_cast<size_t>(q * (late.size() - 1))]; };
     state.counters["games_held"] = static_cast<double>(held);
@@ -342,9 +374,42 @@ void BM_HostGames(benchmark::State& state) {
 }
 
 // One pass each. Memory is measured against the process before any game, so the larger run,
-// which reuses the smaller run's pooled games, still counts every game it holds.
-BENCHMARK(BM_HostGames)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+// which reuses the smaller runs' pooled games, still counts every game it holds.
+BENCHMARK(BM_HostGames)->Arg(1000)->Arg(3000)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // Our own flag goes before the benchmark library reads the rest.
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a.rfind("--workers=", 0) == 0) {
+      const int n = std::atoi(a.c_str() + 10);
+      if (n < 1 || n > 256) {
+        std::fprintf(stderr, "--workers=N: N from 1 to 256\n");
+        return 2;
+      }
+      G::THREAD_COUNT = n;
+      continue;
+    }
+    if (a.rfind("--timer-ms=", 0) == 0) {
+      const int n = std::atoi(a.c_str() + 11);
+      if (n < 1 || n > 1000) {
+        std::fprintf(stderr, "--timer-ms=N: N from 1 to 1000\n");
+        return 2;
+      }
+      QV_SFW_InstMng::TICK_TIMER_MS = n;
+      continue;
+    }
+    argv[kept++] = argv[i];
+  }
+  argc = kept;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  std::fprintf(stderr, "tick workers: %d, timer period %d ms\n", static_cast<int>(G::THREAD_COUNT),
+               static_cast<int>(QV_SFW_InstMng::Tick_Timer_MS()));
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
