@@ -154,7 +154,7 @@ void QV_TagTrigger_Owner_Marbix::OnDigest(QV_Digest& d) {
 
 void QV_TagTrigger_Owner_Marbix::OnDigest_Ref(QV_Digest& d) const {
   d.I32(-3);
-  d.Str(player ? player->debug_str : std::string());
+  d.Str(player ? std::string_view(player->debug_str) : std::string_view());
 }
 
 bool QV_TagTrigger_Owner_Marbix_Orb::OnReg_Able() const { return par_sf_orb && par_sf_orb->activeInst; }

@@ -165,7 +165,7 @@ void SF_QV_StepMode::OnDigest(QV_Digest& d) const {
   d.Bool(loop);
   d.Bool(play);
   d.I32(cur_step_idx);
-  d.Str(cur_step ? cur_step->Name : std::string());
+  d.Str(cur_step ? std::string_view(cur_step->Name) : std::string_view());  // no copy of the name
   d.U64(lt_STEP_FUNC.size());
   for (const StepPtr& s : lt_STEP_FUNC) {
     d.I32(s->wait_time);
