@@ -16,6 +16,7 @@
 #include "engine/QV_Scene.h"
 #include "singleplay/Global_MD.h"
 #include "singleplay/MD_InGameStage.h"
+#include "singleplay/SkillBeads_Event1.h"
 #include "singleplay/Unit_Enemy.h"
 #include "toolkit/QVGoPoolObj.h"
 #include "toolkit/QV_ResPoolSys.h"
@@ -340,6 +341,7 @@ void Reg_SkillClasses() {
   SkillBase::Reg_SkillClass("SkillBase", &SkillBase::Make<SkillBase>);
   SkillBase::Reg_SkillClass("SkillBeadsBase", &SkillBase::Make<SkillBeadsBase>);
   SkillBase::Reg_SkillClass("SkillBeads_TimerBase", &SkillBase::Make<SkillBeads_TimerBase>);
+  Reg_SkillBeads_1();
   SkillBase::Reg_SkillClass("EffSkillBase", &SkillBase::Make<EffSkillBase>);
   SkillBase::Reg_SkillClass("EffObj_SkillBeads_Crack", &SkillBase::Make<EffObj_SkillBeads_Crack>);
   SkillBase::Reg_SkillClass("EffObj_SkillBeads_Ice", &SkillBase::Make<EffObj_SkillBeads_Ice>);
