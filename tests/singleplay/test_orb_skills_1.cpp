@@ -409,6 +409,22 @@ TEST_F(OrbSkillsFirst, CrowdBonusSwitchesOnAtTheFifthEnemyAndOffBelowIt) {
   EXPECT_FLOAT_EQ(atk(), 0.f);
 }
 
+TEST_F(OrbSkillsFirst, MapPropertyTellsWhetherItsMapIsTheBattlesOnly) {
+  Unit_Guard* a = Place(0);
+  const OrbValues before = Values(a);
+  ASSERT_NE(MD_InGameStage::Get_MapName_Cur(), "Map_01");
+  QV_LogCapture log;
+  a->AddInst_TagSkill("S_BATTLEMAPPROP");
+  auto* s = dynamic_cast<SkillBeads_BattleMapProp*>(SkillOn(a, "SkillBeads_BattleMapProp"));
+  ASSERT_NE(s, nullptr);
+  EXPECT_TRUE(log.Contains("Battle map property no application~~~~"));
+  EXPECT_FALSE(log.Contains("Battle map property application!!!!"));
+  s->MAP_ID = MD_InGameStage::Get_MapName_Cur();
+  s->OnAdd();
+  EXPECT_TRUE(log.Contains("Battle map property application!!!!"));
+  EXPECT_EQ(Values(a), before);
+}
+
 TEST_F(OrbSkillsFirst, MergeTargetsStopAtTheirMaximumAndLeaveWithTheSkill) {
   Unit_Guard* a = Place(0);
   Unit_Guard* b = Place(1);
