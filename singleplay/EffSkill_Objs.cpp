@@ -17,7 +17,9 @@
 #include "singleplay/Global_MD.h"
 #include "singleplay/MD_InGameStage.h"
 #include "singleplay/SkillBeads_Event1.h"
+#include "singleplay/SkillBeads_Event2.h"
 #include "singleplay/Unit_Enemy.h"
+#include "singleplay/Unit_Guard.h"
 #include "toolkit/QVGoPoolObj.h"
 #include "toolkit/QV_ResPoolSys.h"
 #include "toolkit/QV_ReturnDestroy.h"
@@ -32,6 +34,118 @@ Unit_Enemy* OwnerEnemy(const QV_TagBaseObj_Mono& m) {
 }
 
 }  // namespace
+
+// ---- the orb skills that make them
+
+SkillBeads_Crack::SkillBeads_Crack() { AddTag(QV_EvtNum(_ENEMY_EVENT::ENEMY_DAMAGE)); }
+
+void SkillBeads_Crack::OnCSV_Load() {
+  if (!csv) return;
+  per_add_damage = csv->GetSkillArgFloat(0) * 0.01f;
+  time_live = csv->GetSkillArgFloat(1);
+  dupl_count = csv->GetSkillArgInt(2);
+}
+
+QV_TagArgVal SkillBeads_Crack::OnFunc(int32_t evt_int, const std::string& evt_str, QV_TagArgs* args) {
+  (void)evt_str;
+  if (evt_int == QV_EvtNum(_ENEMY_EVENT::ENEMY_DAMAGE))
+    Add_EnemyTagObj_Count(args, "EffObj_SkillBeads_Crack", dupl_count, this);
+  return {};
+}
+
+SkillBeads_Ice::SkillBeads_Ice() { AddTag(QV_EvtNum(_ENEMY_EVENT::ENEMY_DAMAGE)); }
+
+void SkillBeads_Ice::OnCSV_Load() {
+  if (!csv) return;
+  move_speed_dec = csv->GetSkillArgFloat(0) * 0.01f;
+  dupl_count = csv->GetSkillArgInt(1);
+  time_live = csv->GetSkillArgFloat(2);
+}
+
+QV_TagArgVal SkillBeads_Ice::OnFunc(int32_t evt_int, const std::string& evt_str, QV_TagArgs* args) {
+  (void)evt_str;
+  if (evt_int == QV_EvtNum(_ENEMY_EVENT::ENEMY_DAMAGE))
+    Add_EnemyTagObj_Count(args, "EffObj_SkillBeads_Ice", dupl_count, this);
+  return {};
+}
+
+SkillBeads_Lock::SkillBeads_Lock() { AddTag(QV_EvtNum(_ENEMY_EVENT::ENEMY_DAMAGE)); }
+
+void SkillBeads_Lock::OnCSV_Load() {
+  if (!csv) return;
+  Dupl_Count = csv->GetSkillArgInt(0);
+  Stop_time = csv->GetSkillArgFloat(1);
+}
+
+QV_TagArgVal SkillBeads_Lock::OnFunc(int32_t evt_int, const std::string& evt_str, QV_TagArgs* args) {
+  (void)evt_str;
+  if (evt_int != QV_EvtNum(_ENEMY_EVENT::ENEMY_DAMAGE)) return {};
+  if (Count_EnemyTag(args, "EffObj_SkillBeads_Lock") < Dupl_Count)
+    Add_EnemyTagObj_Count(args, "EffObj_SkillBeads_Lock", Dupl_Count, this);
+  else
+    QV_Log::Info("Cancel!!! SkillBeads_Lock number : " + std::to_string(Dupl_Count));
+  return {};
+}
+
+SkillBeads_Poison::SkillBeads_Poison() { AddTag(QV_EvtNum(_ENEMY_EVENT::ENEMY_DAMAGE)); }
+
+void SkillBeads_Poison::OnCSV_Load() {
+  if (!csv) return;
+  damage = csv->GetSkillArgInt(0);
+  time_live = csv->GetSkillArgFloat(1);
+  dupl_count = csv->GetSkillArgInt(2);
+  tick_time = csv->GetSkillArgFloat(3);
+}
+
+QV_TagArgVal SkillBeads_Poison::OnFunc(int32_t evt_int, const std::string& evt_str, QV_TagArgs* args) {
+  (void)evt_str;
+  if (evt_int == QV_EvtNum(_ENEMY_EVENT::ENEMY_DAMAGE))
+    Add_EnemyTagObj_Count(args, "EffObj_SkillBeads_Poison", dupl_count, this);
+  return {};
+}
+
+SkillBeads_Laser::SkillBeads_Laser() { AddTag(QV_EvtNum(_BEADS_EVENT::BEADS_FIRE)); }
+
+void SkillBeads_Laser::OnCSV_Load() {
+  if (!csv) return;
+  Laser_Fire_Count = csv->GetSkillArgInt(0);
+  Laser_Size = csv->GetSkillArgFloat(1);
+  damage = csv->GetSkillArgInt(0);
+}
+
+void SkillBeads_Laser::OnAdd() {
+  SkillBeadsBase::OnAdd();
+  cur_fire_count = 0;
+}
+
+QV_TagArgVal SkillBeads_Laser::OnFunc(int32_t evt_int, const std::string& evt_str, QV_TagArgs* args) {
+  (void)evt_str;
+  if (evt_int != QV_EvtNum(_BEADS_EVENT::BEADS_FIRE)) return {};
+  // A count of 0 or less fires on every shot rather than never.
+  if (++cur_fire_count < Laser_Fire_Count) return {};
+  cur_fire_count = 0;
+  const QV_TagArgVal* v = GetArg(args, _GUARD_PROP_NAME::BEADS_SELF_OBJ);
+  const auto* p = v ? std::get_if<QV_Object*>(v) : nullptr;
+  Unit_Guard* orb = p ? dynamic_cast<Unit_Guard*>(*p) : nullptr;
+  QV_GameObject* o = prf_eff.Get() ? Global_MD::Inst_Eff(prf_eff.Get(), orb ? orb->GetTransform() : nullptr) : nullptr;
+  auto* laser = o ? o->GetComponent<EffObj_SkillBeads_Laser>() : nullptr;
+  if (!laser) {
+    QV_Log::Error("SkillBeads_Laser : no laser effect");
+    return {};
+  }
+  laser->skill = this;
+  laser->skill_base = this;
+  laser->OnStart_EffSkill();
+  return int32_t{1};
+}
+
+bool SkillBeads_Laser::SetTemplateField(const std::string& name, const std::string& value) {
+  if (name == "prf_eff") {
+    prf_eff = RegPoolSkillRes(value);
+    return true;
+  }
+  return SkillBeadsBase::SetTemplateField(name, value);
+}
 
 // ---- crack
 
@@ -250,6 +364,7 @@ namespace {
 
 struct SkillTemplateDesc {
   std::string path, cls;
+  std::string tagObjName;  // filed under this name rather than its class name
   int pool = 8;
   std::optional<_SKILL_BASE_INF> inf;
   std::vector<int> tags;
@@ -288,14 +403,16 @@ std::optional<SkillsDesc> ReadSkills(const std::string& res) {
       s.path = t.at("path").get<std::string>();
       s.cls = t.at("class").get<std::string>();
       s.pool = t.value("pool", s.pool);
+      s.tagObjName = t.value("tagObjName", s.tagObjName);
       if (t.contains("inf")) s.inf = ReadInf(t["inf"]);
       s.tags = t.value("tags", std::vector<int>{});
       s.return_Round_End = t.value("return_Round_End", false);
       s.use_link_CollCheck = t.value("use_link_CollCheck", false);
       if (t.contains("radius")) s.radius = t["radius"].get<float>();
       s.return_time = t.value("return_time", 0.f);
-      for (const auto& [k, v] : t.value("fields", nlohmann::json::object()).items())
-        s.fields.emplace_back(k, v.is_string() ? v.get<std::string>() : v.dump());
+      // Held here: items() of the temporary value() answers would outlive it.
+      const nlohmann::json fields = t.value("fields", nlohmann::json::object());
+      for (const auto& [k, v] : fields.items()) s.fields.emplace_back(k, v.is_string() ? v.get<std::string>() : v.dump());
       d.templates.push_back(std::move(s));
     }
     return d;
@@ -312,6 +429,7 @@ void Dress_SkillTemplate(QV_Scene& scene, const SkillTemplateDesc& d) {
   SkillBase* s = SkillBase::Add_SkillClass(t, d.cls);
   if (!s) return;
   if (d.inf) s->inf = *d.inf;
+  s->tagObjName = d.tagObjName;
   for (int tag : d.tags) s->AddTag(tag);
   s->return_Round_End = d.return_Round_End;
   if (auto* eff = dynamic_cast<EffSkillBase*>(s)) {
@@ -350,6 +468,7 @@ void Reg_SkillClasses() {
   SkillBase::Reg_SkillClass("EffObj_SkillBeads_Fire", &SkillBase::Make<EffObj_SkillBeads_Fire>);
   SkillBase::Reg_SkillClass("EffObj_SkillBeads_Laser", &SkillBase::Make<EffObj_SkillBeads_Laser>);
   SkillBase::Reg_SkillClass("EffObj_SkillBeads_Swamp", &SkillBase::Make<EffObj_SkillBeads_Swamp>);
+  Reg_SkillBeads_2();
 }
 
 void Dress_Skills(QV_Scene& scene, QV_GameObject* root, const std::string& res) {

@@ -7,6 +7,7 @@
 //
 // Each effect undoes exactly what it applied, on the enemy it applied it to, whenever and
 // however it leaves: by its own time, with its enemy, or when its pool takes it back.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,15 +20,19 @@ class QV_ReturnDestroy;
 class QV_Scene;
 class Unit_Enemy;
 
-// ---- the makers' settings the effects read (their table loading and event reactions belong
-// with the orb skills)
+// ---- the orb skills that make them: each answers an orb's hit (402) by filing its effect on
+// the enemy hit, at most its count at a time; the laser answers an orb's fire (306)
 
 class SkillBeads_Crack : public SkillBeadsBase {
  public:
   float per_add_damage = 0;  // fraction
   float time_live = 0;       // seconds
   int dupl_count = 0;
+  SkillBeads_Crack();
   QV_CLONE(SkillBeads_Crack)
+
+  void OnCSV_Load() override;
+  QV_TagArgVal OnFunc(int32_t evt_int, const std::string& evt_str, QV_TagArgs* args) override;
 };
 
 class SkillBeads_Ice : public SkillBeadsBase {
@@ -35,14 +40,22 @@ class SkillBeads_Ice : public SkillBeadsBase {
   float move_speed_dec = 0;  // fraction
   int dupl_count = 0;
   float time_live = 0;  // seconds
+  SkillBeads_Ice();
   QV_CLONE(SkillBeads_Ice)
+
+  void OnCSV_Load() override;
+  QV_TagArgVal OnFunc(int32_t evt_int, const std::string& evt_str, QV_TagArgs* args) override;
 };
 
 class SkillBeads_Lock : public SkillBeadsBase {
  public:
   int Dupl_Count = 0;
   float Stop_time = 0;  // seconds
+  SkillBeads_Lock();
   QV_CLONE(SkillBeads_Lock)
+
+  void OnCSV_Load() override;
+  QV_TagArgVal OnFunc(int32_t evt_int, const std::string& evt_str, QV_TagArgs* args) override;
 };
 
 class SkillBeads_Poison : public SkillBeadsBase {
@@ -51,7 +64,11 @@ class SkillBeads_Poison : public SkillBeadsBase {
   float time_live = 0;  // seconds
   int dupl_count = 0;
   float tick_time = 0;  // seconds
+  SkillBeads_Poison();
   QV_CLONE(SkillBeads_Poison)
+
+  void OnCSV_Load() override;
+  QV_TagArgVal OnFunc(int32_t evt_int, const std::string& evt_str, QV_TagArgs* args) override;
 };
 
 class SkillBeads_Laser : public SkillBeadsBase {
@@ -61,7 +78,15 @@ class SkillBeads_Laser : public SkillBeadsBase {
   int damage = 0;
   QV_Handle<QV_GameObject> prf_eff;
   int cur_fire_count = 0;
+  SkillBeads_Laser();
   QV_CLONE(SkillBeads_Laser)
+
+  // Its damage is read from the same argument as its count.
+  void OnCSV_Load() override;
+  void OnAdd() override;
+  // Every Laser_Fire_Count-th shot places the laser at the firing orb and answers 1.
+  QV_TagArgVal OnFunc(int32_t evt_int, const std::string& evt_str, QV_TagArgs* args) override;
+  bool SetTemplateField(const std::string& name, const std::string& value) override;
 };
 
 // ---- attached to an enemy
