@@ -257,6 +257,17 @@ TEST_F(OrbSkillsFirst, EachSkillFromItsRowActsOnItsEventAndLeavesNothingOnRemova
          EXPECT_EQ(SkillOn(a, "SkillBeads_ChangeBeads_FromDeck"), nullptr);  // the new kind's skills only
        },
        true},
+      {"S_CHANGEBEADS_FROMDECK", "SkillBeads_ChangeBeads_FromDeck",
+       [&](OrbSkillsFirst& f, SkillBeadsBase* s, Unit_Guard* a, Unit_Guard*) {
+         evt(a, CREATE);
+         f.Run(1);
+         s->Remove();  // gone before its wait ends: the orb stays what it is
+         QV_LogCapture log;
+         f.Run(2);
+         EXPECT_FALSE(log.Contains("Turned into a deck orb"));
+         EXPECT_EQ(a->TableId(), 10);
+       },
+       true},
       {"S_CHANGESLOT_EQLEVEL", "SkillBeads_ChangeSlot_EqLevel",
        [&](OrbSkillsFirst& f, SkillBeadsBase*, Unit_Guard* a, Unit_Guard* b) {
          // b is the same element: a merge as usual.
