@@ -81,8 +81,9 @@ TEST(GamePages, SampleRowsArePaddedAndTyped) {
   // Emblem skills share the page: the emblem row of an orb skill's key wins in the map, and
   // both rows stay in the list.
   EXPECT_EQ(Skill("E_SHARED")->Name, "Emblem version");
-  EXPECT_EQ(MD_CSV::CSV_BEADS_SKILL_PAGE.GetReadObj_Count(), 10);
-  EXPECT_EQ(MD_CSV::CSV_BEADS_SKILL_PAGE.dic_str.Count(), 9u);
+  // 51 orb skill rows (one or more per skill class) and 4 emblem rows.
+  EXPECT_EQ(MD_CSV::CSV_BEADS_SKILL_PAGE.GetReadObj_Count(), 55);
+  EXPECT_EQ(MD_CSV::CSV_BEADS_SKILL_PAGE.dic_str.Count(), 54u);
 
   const auto* bat = MD_CSV::CSV_ENEMY_OBJ_PAGE.Find_Int_As<CSV_ENEMY_OBJ>(2);
   EXPECT_FLOAT_EQ(bat->MOVE_SPEED, 12.5f);
