@@ -19,20 +19,20 @@ void QV_TagTrigger_Act_Marbix::OnStart() {
   QV_TagTrigger_ActBase::OnStart();
   logic = nullptr;
   row_trigger = row_target = row_func = nullptr;
-  dic_arg_row = std::make_shared<std::map<std::string, const Row*>>();
-  marbix_GameBuffValue->Clear();
+  dic_arg_row.reset();
+  if (auto* b = marbix_GameBuffValue.get()) b->Clear();
   owner_Marbix = nullptr;
   ref_act = ref_act_src = nullptr;
   Init();
   // Emptying a timer list keeps its play flag; a new life from the pool starts with both stopped.
-  timer_active->Stop_Play();
-  timer_duration->Stop_Play();
+  if (auto* t = timer_active.get()) t->Stop_Play();
+  if (auto* t = timer_duration.get()) t->Stop_Play();
 }
 
 void QV_TagTrigger_Act_Marbix::Init() {
   dic_self_temp_arg.clear();
-  timer_active->Clear();
-  timer_duration->Clear();
+  if (auto* t = timer_active.get()) t->Clear();
+  if (auto* t = timer_duration.get()) t->Clear();
   active_state = false;
 }
 
@@ -116,6 +116,7 @@ void QV_TagTrigger_Act_Marbix::Add_ScriptRow(Row* scr) {
   } else if (scr->IsFunc()) {
     row_func = scr;
   } else {
+    if (!dic_arg_row) dic_arg_row = std::make_shared<std::map<std::string, const Row*>>();
     (*dic_arg_row)[scr->Arg_Name()] = scr;
   }
 }
@@ -471,8 +472,8 @@ void QV_TagTrigger_Act_Marbix::OnRemove(QV_TagTrigger_Owner* _owner) {
 }
 
 void QV_TagTrigger_Act_Marbix::OnRemove_ActBase() {
-  timer_active->Clear();
-  timer_duration->Clear();
+  if (auto* t = timer_active.get()) t->Clear();
+  if (auto* t = timer_duration.get()) t->Clear();
 }
 
 void QV_TagTrigger_Act_Marbix::Copy(const QV_TagTrigger_Act_Marbix& src) {
@@ -512,11 +513,13 @@ void QV_TagTrigger_Act_Marbix::Add_State_Value_Float(MARBIX_TRIGGER_REG trg_find
 }
 
 int32_t QV_TagTrigger_Act_Marbix::Get_State_Value_Int(MARBIX_TRIGGER_REG trg_find) const {
-  return marbix_GameBuffValue->Get_State_Value_Int(trg_find);
+  const Marbix_GameBuffValue* b = marbix_GameBuffValue.get();
+  return b ? b->Get_State_Value_Int(trg_find) : 0;
 }
 
 QV_SFWU_Float_ByInt QV_TagTrigger_Act_Marbix::Get_State_Value_Float(MARBIX_TRIGGER_REG trg_find) const {
-  return marbix_GameBuffValue->Get_State_Value_Float(trg_find);
+  const Marbix_GameBuffValue* b = marbix_GameBuffValue.get();
+  return b ? b->Get_State_Value_Float(trg_find) : QV_SFWU_Float_ByInt();
 }
 
 bool QV_TagTrigger_Act_Marbix::Check_float(MARBIX_TRIGGER_REG trg_state) {
@@ -538,8 +541,8 @@ bool QV_TagTrigger_Act_Marbix::Check_float(MARBIX_TRIGGER_REG trg_state) {
 }
 
 void QV_TagTrigger_Act_Marbix::Update(int32_t ms) {
-  timer_active->Update(ms);
-  timer_duration->Update(ms);
+  if (auto* t = timer_active.get()) t->Update(ms);
+  if (auto* t = timer_duration.get()) t->Update(ms);
 }
 
 void QV_TagTrigger_Act_Marbix::ExecFunc_Self(const std::string& func, const QV_CallArgs& params_arg,
@@ -557,17 +560,17 @@ void QV_TagTrigger_Act_Marbix::ExecFunc_Self(const std::string& func, const QV_C
 // placement point, which skill functions change while the act lives.
 bool QV_TagTrigger_Act_Marbix::Save_Snap() {
   QV_SC_BaseObj::Save_Snap();
-  marbix_GameBuffValue->Save_Snap();
-  timer_active->Save_Snap();
-  timer_duration->Save_Snap();
+  if (auto* b = marbix_GameBuffValue.get()) b->Save_Snap();
+  if (auto* t = timer_active.get()) t->Save_Snap();
+  if (auto* t = timer_duration.get()) t->Save_Snap();
   return true;
 }
 
 bool QV_TagTrigger_Act_Marbix::RollBack_Snap() {
   QV_SC_BaseObj::RollBack_Snap();
-  marbix_GameBuffValue->RollBack_Snap();
-  timer_active->RollBack_Snap();
-  timer_duration->RollBack_Snap();
+  if (auto* b = marbix_GameBuffValue.get()) b->RollBack_Snap();
+  if (auto* t = timer_active.get()) t->RollBack_Snap();
+  if (auto* t = timer_duration.get()) t->RollBack_Snap();
   return true;
 }
 
@@ -585,9 +588,12 @@ void QV_TagTrigger_Act_Marbix::Copy_Snap(QV_SC_BaseObj* t) {
 void QV_TagTrigger_Act_Marbix::OnDigest(QV_Digest& d) {
   QV_TagTrigger_ActBase::OnDigest(d);
   d.Bool(active_state);
-  marbix_GameBuffValue->OnDigest(d);
-  SF_BattleDigest::Timer(d, *timer_active);
-  SF_BattleDigest::Timer(d, *timer_duration);
+  // A part not made yet is digested as the empty one it stands for.
+  static const Marbix_GameBuffValue no_buff;
+  static const QV_SFWU_TimerFunc no_timer;
+  (marbix_GameBuffValue.get() ? *marbix_GameBuffValue.get() : no_buff).OnDigest(d);
+  SF_BattleDigest::Timer(d, timer_active.get() ? *timer_active.get() : no_timer);
+  SF_BattleDigest::Timer(d, timer_duration.get() ? *timer_duration.get() : no_timer);
   SF_BattleDigest::Ref(d, ref_act.Get());
   SF_BattleDigest::Ref(d, ref_act_src.Get());
   d.U64(dic_self_temp_arg.size());

@@ -22,6 +22,31 @@ class SF_MarbixLogicFrame;
 class QV_TagTrigger_Owner_Marbix;
 class csv_skill_define;
 
+// A part of an act that many acts never use, made on first use. Made after its act saved a
+// snapshot, it saves its own empty state at once, so that a rollback empties it as it would
+// the part made with the act. get() never makes it; -> does.
+template <class T>
+class SF_ActPart {
+ public:
+  explicit SF_ActPart(const QV_SC_BaseObj* act) : act_(act) {}
+  SF_ActPart(const SF_ActPart&) = delete;
+  SF_ActPart& operator=(const SF_ActPart&) = delete;
+  T* get() const { return p_.get(); }
+  T* operator->() { return Make(); }
+  T& operator*() { return *Make(); }
+  T* Make() {
+    if (!p_) {
+      p_ = std::make_unique<T>();
+      if (act_->snap) p_->Save_Snap();
+    }
+    return p_.get();
+  }
+
+ private:
+  const QV_SC_BaseObj* act_;
+  std::unique_ptr<T> p_;
+};
+
 class QV_TagTrigger_Act_Marbix : public QV_TagTrigger_ActBase {
  public:
   using Row = QV_TagTrigger_Util_ScriptRow_Marbix;
@@ -30,12 +55,13 @@ class QV_TagTrigger_Act_Marbix : public QV_TagTrigger_ActBase {
   const Row* row_trigger = nullptr;
   const Row* row_target = nullptr;
   const Row* row_func = nullptr;
-  std::shared_ptr<std::map<std::string, const Row*>> dic_arg_row = std::make_shared<std::map<std::string, const Row*>>();
+  // Shared with the template act; none until a row is filed.
+  std::shared_ptr<std::map<std::string, const Row*>> dic_arg_row;
   bool active_state = false;
-  std::unique_ptr<Marbix_GameBuffValue> marbix_GameBuffValue = std::make_unique<Marbix_GameBuffValue>();
+  SF_ActPart<Marbix_GameBuffValue> marbix_GameBuffValue{this};
   std::map<std::string, Marbix_ArgVal> dic_self_temp_arg;
-  std::unique_ptr<QV_SFWU_TimerFunc> timer_active = std::make_unique<QV_SFWU_TimerFunc>();
-  std::unique_ptr<QV_SFWU_TimerFunc> timer_duration = std::make_unique<QV_SFWU_TimerFunc>();
+  SF_ActPart<QV_SFWU_TimerFunc> timer_active{this};
+  SF_ActPart<QV_SFWU_TimerFunc> timer_duration{this};
   QV_TagTrigger_Owner_Marbix* owner_Marbix = nullptr;
   // Checked: an effect object can outlive the act it was made from, and once that act's pooled
   // object is handed out again, what it holds differs between participants that rolled back.

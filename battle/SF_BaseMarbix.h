@@ -15,13 +15,36 @@ class QV_SFW_Inst;
 class QV_SFW_Inst_Marbix;
 class SF_MarbixLogicFrame;
 
+// Made on first access: most battle objects, and every snapshot object, never use theirs.
+// Reads as always present, as the part made with its object did; peek() never makes it.
+template <class T>
+class SF_OnUse {
+ public:
+  SF_OnUse() = default;
+  SF_OnUse(const SF_OnUse&) = delete;
+  SF_OnUse& operator=(const SF_OnUse&) = delete;
+  T* get() const {
+    if (!p_) p_ = std::make_unique<T>();
+    return p_.get();
+  }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return true; }
+  T* peek() const { return p_.get(); }
+
+ private:
+  mutable std::unique_ptr<T> p_;
+};
+
 // Neither the registry nor the named values are part of a snapshot.
 class SF_QV_AIPlayer : public QV_SC_BaseObj {
  public:
-  std::unique_ptr<SF_QV_TagBaseMng> playerTag = std::make_unique<SF_QV_TagBaseMng>();
-  std::unique_ptr<QV_SFWU_JData> jdata = std::make_unique<QV_SFWU_JData>();
+  SF_OnUse<SF_QV_TagBaseMng> playerTag;
+  SF_OnUse<QV_SFWU_JData> jdata;
 
-  void Clear_Json() { jdata->Clear(); }
+  void Clear_Json() {
+    if (QV_SFWU_JData* j = jdata.peek()) j->Clear();
+  }
   void ValueInt_Set(const std::string& name, int32_t val) { jdata->ValueInt_Set(name, val); }
   int32_t ValueInt_Get(const std::string& name) { return jdata->ValueInt_Get(name); }
   void ValueInt_Add(const std::string& name, int32_t val) { jdata->ValueInt_Add(name, val); }
