@@ -61,9 +61,40 @@ void QV_SFWU_RandomBase::SetSeed(int32_t seed) {
   cur_idx = 0;
 }
 
+void QV_SFWU_RandomTable::Fill(const QV_SFWU_RandomGen& from, int32_t count) {
+  start_ = cur_ = from;
+  pos_ = 0;
+  size_ = count > 0 ? static_cast<size_t>(count) : 0;
+}
+
+int32_t QV_SFWU_RandomTable::operator[](size_t i) const {
+  QV_SFWU_RandomGen g = i >= pos_ ? cur_ : start_;
+  for (size_t k = i >= pos_ ? pos_ : 0; k < i; ++k) g.NextValue();
+  return g.NextValue();
+}
+
+int32_t QV_SFWU_RandomTable::Draw(size_t i) {
+  if (i < pos_) {
+    cur_ = start_;
+    pos_ = 0;
+  }
+  for (; pos_ < i; ++pos_) cur_.NextValue();
+  ++pos_;
+  return cur_.NextValue();
+}
+
+QV_SFWU_RandomTable::operator std::vector<int32_t>() const {
+  std::vector<int32_t> v;
+  v.reserve(size_);
+  QV_SFWU_RandomGen g = start_;
+  for (size_t i = 0; i < size_; ++i) v.push_back(g.NextValue());
+  return v;
+}
+
 void QV_SFWU_RandomBase::Generate() {
-  lt_val.clear();
-  for (int32_t i = 0; i < count_random; ++i) lt_val.push_back(random.NextValue());
+  lt_val.Fill(random, count_random);
+  // The generator moves on past the table, as drawing it out would have.
+  for (int32_t i = 0; i < count_random; ++i) random.NextValue();
 }
 
 int32_t QV_SFWU_RandomBase::Next() {
@@ -72,7 +103,7 @@ int32_t QV_SFWU_RandomBase::Next() {
     QV_SFW_Global::LogMsg(true, "QV_SFWU_RandomBase.Next : no generated value at " + std::to_string(cur_idx));
     return 0;
   }
-  return lt_val[static_cast<size_t>(cur_idx++)];
+  return lt_val.Draw(static_cast<size_t>(cur_idx++));
 }
 
 int32_t QV_SFWU_RandomBase::Range(int32_t min, int32_t max) {

@@ -22,9 +22,35 @@ class QV_SFWU_RandomGen {
   int32_t NextValue();
 };
 
+// The table of count values a generator gives from one state, kept as that state and a cursor
+// instead of as the values: draws in order cost one step each, and only a draw behind the
+// cursor (after a rollback or a wrap) replays from the start.
+class QV_SFWU_RandomTable {
+ public:
+  void Fill(const QV_SFWU_RandomGen& from, int32_t count);
+  void clear() { size_ = 0; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  // Value i, i < size(); reads without moving the cursor.
+  int32_t operator[](size_t i) const;
+  // Value i, i < size(), moving the cursor past it.
+  int32_t Draw(size_t i);
+  operator std::vector<int32_t>() const;
+  bool operator==(const QV_SFWU_RandomTable& o) const {
+    return static_cast<std::vector<int32_t>>(*this) == static_cast<std::vector<int32_t>>(o);
+  }
+  bool operator==(const std::vector<int32_t>& v) const { return static_cast<std::vector<int32_t>>(*this) == v; }
+
+ private:
+  QV_SFWU_RandomGen start_;
+  QV_SFWU_RandomGen cur_;  // has given the values before pos_
+  size_t pos_ = 0;
+  size_t size_ = 0;
+};
+
 class QV_SFWU_RandomBase : public QV_SC_BaseObj {
  public:
-  std::vector<int32_t> lt_val;
+  QV_SFWU_RandomTable lt_val;
   QV_SFWU_RandomGen random;
   int32_t count_random = 2000;
   int32_t cur_idx = 0;
