@@ -32,7 +32,7 @@ bool SF_UnitBase::SetAdd_Target(SF_UnitBase* unit, int32_t multi_num) {
 
 void SF_UnitBase::SelfDestroy() {
   hs_target_unit.Clear();
-  playerTag->ClearAll();
+  if (SF_QV_TagBaseMng* t = playerTag.peek()) t->ClearAll();
 }
 
 QV_SFWU_Float_ByInt SF_UnitBase::PropDamagePer(_SF_ORB_PROP_TYPE src_type, _SF_ORB_PROP_TYPE tar_type,
