@@ -218,8 +218,13 @@ TEST_F(OrbSkills, EachSkillFromItsRowActsOnItsEventAndItsRemovalLeavesTheOrbAsBe
        [](OrbSkills& t, Unit_Guard* o, SkillBeadsBase*) {
          Unit_Enemy* e = t.Enemy();
          const int hp = e->csv_inst.HP;
+         const int bursts = t.ActiveCount<EffObj_SkillBeads_Fire>();
          Hit(o, e, E402);
+         EXPECT_EQ(t.ActiveCount<EffObj_SkillBeads_Fire>(), bursts + 1);
          t.Run(0.2);
+         EXPECT_EQ(e->csv_inst.HP, hp - 10);
+         t.Run(0.4);  // the burst's own time: back in its pool, no second hit
+         EXPECT_EQ(t.ActiveCount<EffObj_SkillBeads_Fire>(), bursts);
          EXPECT_EQ(e->csv_inst.HP, hp - 10);
        }},
       {"S_BURN_2", "SkillBeads_BulletCount_Fire",
