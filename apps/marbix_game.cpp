@@ -395,7 +395,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<InGame_AutoPlay> older;
   scene.RegisterScene(INGAME_SCENE_NAME, [&older, max_orbs](QV_Scene& s) {
     Build_InGameScene(s);
-    InGame_AutoPlay::Give_Deck(Account_MD::Player_inf, {10, 11, 12, 14, 10});
+    InGame_AutoPlay::Give_Deck(Account_MD::Player_inf, {15, 16, 17, 18, 19});
     InGame_AutoPlay::Settings play;
     play.max_orbs = static_cast<int>(max_orbs);
     older = std::make_unique<InGame_AutoPlay>(play);

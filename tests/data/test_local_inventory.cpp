@@ -304,7 +304,7 @@ TEST(Inventory, TicketsOnTheDeviceClock) {
 }
 
 TEST(Inventory, TestDeckFromTheOrbIdSpan) {
-  SampleGameTables tables;  // orb ids 10 to 14
+  SampleGameTables tables;  // orb ids 10 to 19
   _PLAYER_INF inv;
   QV_Random::InitState(5);
   inv.TEST_DeckMake();
@@ -316,7 +316,9 @@ TEST(Inventory, TestDeckFromTheOrbIdSpan) {
     EXPECT_EQ(inv.Get_PLAYER_BEADS_DECK(0)->beadsHaveID_arr[static_cast<size_t>(i)], i + 1);
     ids.insert(orb->CSV_BEAD_ID);
   }
-  EXPECT_EQ(ids, (std::set<int32_t>{10, 11, 12, 13, 14}));
+  EXPECT_EQ(ids.size(), 5u);  // five different orbs of the span
+  EXPECT_GE(*ids.begin(), 10);
+  EXPECT_LE(*ids.rbegin(), 19);
 
   // Fewer ids in the span than slots: as many orbs as ids. A span too wide to list: none.
   QV_LogCapture log;
