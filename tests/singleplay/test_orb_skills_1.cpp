@@ -25,21 +25,12 @@
 #include "singleplay/SkillBeads_Event1.h"
 #include "singleplay/SkillBeads_Timer.h"
 #include "singleplay/singleplay.h"
+#include "skill_scene_fixture.h"
 
 namespace {
 
-constexpr double FRAME = 0.02;
-
-void FillDeck(_PLAYER_INF& inf, const std::vector<int>& rows) {
-  inf = _PLAYER_INF();
-  for (size_t i = 0; i < rows.size(); ++i) {
-    _BEADS_HAVE_INF h;
-    h.InstID = static_cast<int32_t>(i + 1);
-    h.CSV_BEAD_ID = rows[i];
-    inf.Add_BEADS_HAVE_INF(h);
-    inf.Eq_BeadsDeck(0, h.InstID, static_cast<int32_t>(i), false);
-  }
-}
+using sp_test::FRAME;
+using sp_test::FillDeck;
 
 // The named values an orb skill may leave behind.
 struct OrbValues {
@@ -55,72 +46,13 @@ OrbValues Values(const Unit_Guard* g) {
           g->ValueInt_Get(_GUARD_PROP_NAME::TARGET_COUNT_ADD)};
 }
 
-class OrbSkillsFirst : public ::testing::Test {
+class OrbSkillsFirst : public sp_test::SkillSceneFixture {
  public:
-  void SetUp() override {
-    data_dir_ = (std::filesystem::temp_directory_path() / ("qv_orbskills_" + std::to_string(::getpid()))).string();
-    QV_DataFolder::SetPath(data_dir_);
-    QV_Clock::Set(&clock_);
-    QV_Random::InitState(11);
-    MD_CSV::Clear();
-    MD_CSV::HttpGet = [](const std::string& url) { return QV_Resources::LoadText(url); };
-    MD_TemplateInit init;
-    Fill_TableLoader(init, "GameTables/");
-    ASSERT_TRUE(init.Load_CSV());
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartScene(11)); }
 
-    loop_ = std::make_unique<QV_MainLoop>();
-    QV_Scene& s = loop_->Scene();
-    QV_GameObject* acc = s.CreateObject("Account_MD");
-    acc->AddComponent<Account_MD>()->sel_game_mode = _GAME_MODE::Single;
-    s.DontDestroyOnLoad(acc);
-    FillDeck(Account_MD::Player_inf, {10, 11});
-    FillDeck(Account_MD::Player_inf_other, {10, 11});
-    s.RegisterScene(INGAME_SCENE_NAME, [](QV_Scene& sc) { Build_InGameScene(sc); });
-    s.LoadScene(INGAME_SCENE_NAME);
-    loop_->Step(FRAME);
-    loop_->Step(FRAME);
-    stage_ = MD_InGameStage::g;
-    ASSERT_NE(stage_, nullptr);
-    ASSERT_TRUE(MD_InGameStage::IsPlay());
-  }
-  void TearDown() override {
-    loop_.reset();
-    Account_MD::Player_inf = _PLAYER_INF();
-    Account_MD::Player_inf_other = _PLAYER_INF();
-    MD_CSV::Clear();
-    MD_CSV::HttpGet = nullptr;
-    QV_Clock::Set(nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(data_dir_, ec);
-  }
-
-  void Run(double seconds) { loop_->StepFrames(static_cast<int>(seconds / FRAME + 0.5), FRAME); }
-  Area_StageGround* Ground() const { return stage_->stageGround_Player.Get(); }
-  PlayerStage* Player() const { return Ground()->player.Get(); }
-
-  Unit_Guard* Place(int idx, int row = 10) {
-    _BEADS_HAVE_INF h;
-    h.CSV_BEAD_ID = row;
-    h.Inst_CSV_BEADS_OBJ(nullptr, 50);
-    return Player()->slotSet->Add_Guard(Ground(), idx, nullptr, Player(), h);
-  }
-  Unit_Enemy* Enemy() {
-    Unit_Enemy* tmpl = Global_MD::g->lt_prf_Unit_Enemy.front().Get();
-    return Global_MD::Regen_enemy(tmpl, Ground());
-  }
-  // The one skill filed under `cls` on the orb.
-  static SkillBeadsBase* SkillOn(Unit_Guard* orb, const std::string& cls) {
-    QV_TagSet* hs = orb->playerTag->Find_Name(cls);
-    if (!hs || hs->Count() != 1) return nullptr;
-    auto* call = dynamic_cast<QV_TagBaseObj_mono_call*>(hs->ToList().front());
-    return call ? dynamic_cast<SkillBeadsBase*>(call->mono) : nullptr;
-  }
+  Unit_Guard* Place(int idx, int row = 10) { return PlaceOrb(idx, row); }
+  Unit_Enemy* Enemy() { return NewEnemy(); }
   static QV_TagArgs Other(Unit_Guard* g) { return QV_TagBaseMng::MakeArg({{"BEADS_OTHER_OBJ", static_cast<QV_Object*>(g)}}); }
-
-  std::string data_dir_;
-  QV_FakeClock clock_;
-  std::unique_ptr<QV_MainLoop> loop_;
-  MD_InGameStage* stage_ = nullptr;
 };
 
 // ---- every class from its row: what its event or timer changes, and nothing left on removal

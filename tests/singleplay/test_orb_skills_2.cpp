@@ -24,25 +24,16 @@
 #include "singleplay/SkillBase.h"
 #include "singleplay/SkillBeads_Event2.h"
 #include "singleplay/singleplay.h"
+#include "skill_scene_fixture.h"
 
 namespace {
 
-constexpr double FRAME = 0.02;
+using sp_test::FRAME;
+using sp_test::FillDeck;
 constexpr int32_t E301 = QV_EvtNum(_BEADS_EVENT::BEADS_CREATE);
 constexpr int32_t E306 = QV_EvtNum(_BEADS_EVENT::BEADS_FIRE);
 constexpr int32_t E402 = QV_EvtNum(_ENEMY_EVENT::ENEMY_DAMAGE);
 constexpr int32_t E403 = QV_EvtNum(_ENEMY_EVENT::ENEMY_DAMAGE_FIX);
-
-void FillDeck(_PLAYER_INF& inf, const std::vector<int>& rows) {
-  inf = _PLAYER_INF();
-  for (size_t i = 0; i < rows.size(); ++i) {
-    _BEADS_HAVE_INF h;
-    h.InstID = static_cast<int32_t>(i + 1);
-    h.CSV_BEAD_ID = rows[i];
-    inf.Add_BEADS_HAVE_INF(h);
-    inf.Eq_BeadsDeck(0, h.InstID, static_cast<int32_t>(i), false);
-  }
-}
 
 // The orb's named values a skill may change.
 struct OrbValues {
@@ -56,71 +47,20 @@ OrbValues ValuesOf(const Unit_Guard* o) {
           o->ValueFloat_Get(_GUARD_PROP_NAME::EXP_RANGE_ADD), o->ValueInt_Get(_GUARD_PROP_NAME::TARGET_COUNT_ADD)};
 }
 
-class OrbSkills : public ::testing::Test {
+class OrbSkills : public sp_test::SkillSceneFixture {
  public:
-  void SetUp() override {
-    data_dir_ = (std::filesystem::temp_directory_path() / ("qv_orbskills2_" + std::to_string(::getpid()))).string();
-    QV_DataFolder::SetPath(data_dir_);
-    QV_Clock::Set(&clock_);
-    QV_Random::InitState(11);
-    MD_CSV::Clear();
-    MD_CSV::HttpGet = [](const std::string& url) { return QV_Resources::LoadText(url); };
-    MD_TemplateInit init;
-    Fill_TableLoader(init, "GameTables/");
-    ASSERT_TRUE(init.Load_CSV());
-
-    loop_ = std::make_unique<QV_MainLoop>();
-    QV_Scene& s = loop_->Scene();
-    QV_GameObject* acc = s.CreateObject("Account_MD");
-    acc->AddComponent<Account_MD>()->sel_game_mode = _GAME_MODE::Single;
-    s.DontDestroyOnLoad(acc);
-    FillDeck(Account_MD::Player_inf, {10, 11});
-    FillDeck(Account_MD::Player_inf_other, {10, 11});
-    s.RegisterScene(INGAME_SCENE_NAME, [](QV_Scene& sc) { Build_InGameScene(sc); });
-    s.LoadScene(INGAME_SCENE_NAME);
-    loop_->Step(FRAME);
-    loop_->Step(FRAME);
-    stage_ = MD_InGameStage::g;
-    ASSERT_NE(stage_, nullptr);
-    ASSERT_TRUE(MD_InGameStage::IsPlay());
-  }
-  void TearDown() override {
-    loop_.reset();
-    Account_MD::Player_inf = _PLAYER_INF();
-    Account_MD::Player_inf_other = _PLAYER_INF();
-    MD_CSV::Clear();
-    MD_CSV::HttpGet = nullptr;
-    QV_Clock::Set(nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(data_dir_, ec);
-  }
-
-  void Run(double seconds) { loop_->StepFrames(static_cast<int>(seconds / FRAME + 0.5), FRAME); }
-  QV_Scene& Scene() { return loop_->Scene(); }
-  Area_StageGround* Ground() const { return stage_->stageGround_Player.Get(); }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartScene(11)); }
 
   // A placed orb that does not shoot: only the test's events reach its skills.
   Unit_Guard* Place(int idx) {
-    _BEADS_HAVE_INF h;
-    h.CSV_BEAD_ID = 10;
-    h.Inst_CSV_BEADS_OBJ(nullptr, 50);
-    PlayerStage* p = Ground()->player.Get();
-    Unit_Guard* o = p->slotSet->Add_Guard(Ground(), idx, nullptr, p, h);
+    Unit_Guard* o = PlaceOrb(idx);
     if (o) o->Stop_Fire();
     return o;
   }
   Unit_Enemy* Enemy(_ENEMY_UNIT_TYPE type = _ENEMY_UNIT_TYPE::Normal) {
-    Unit_Enemy* tmpl = Global_MD::g->lt_prf_Unit_Enemy.front().Get();
-    Unit_Enemy* e = Global_MD::Regen_enemy(tmpl, Ground());
+    Unit_Enemy* e = NewEnemy();
     if (e) e->csv_inst.type = type;
     return e;
-  }
-  // The skill of that class filed on the orb, or none.
-  static SkillBeadsBase* SkillOn(Unit_Guard* orb, const std::string& cls) {
-    QV_TagSet* hs = orb->playerTag->Find_Name(cls);
-    if (!hs || hs->Count() != 1) return nullptr;
-    auto* call = dynamic_cast<QV_TagBaseObj_mono_call*>(hs->ToList().front());
-    return call ? dynamic_cast<SkillBeadsBase*>(call->mono) : nullptr;
   }
   // The orb's answer to a hit of `e`, with the enemy's own answer to 403 as the battle adds it.
   static QV_TagArgs Hit(Unit_Guard* orb, Unit_Enemy* e, int32_t evt) {
@@ -141,11 +81,6 @@ class OrbSkills : public ::testing::Test {
       if (r->IsActiveInHierarchy()) n += static_cast<int>(r->GetComponentsInChildren<T>().size());
     return n;
   }
-
-  std::string data_dir_;
-  QV_FakeClock clock_;
-  std::unique_ptr<QV_MainLoop> loop_;
-  MD_InGameStage* stage_ = nullptr;
 };
 
 // ---- every class from its row: its event or timer, what it changed, its removal

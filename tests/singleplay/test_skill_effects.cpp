@@ -26,12 +26,14 @@
 #include "singleplay/EffSkill_Objs.h"
 #include "singleplay/SkillBase.h"
 #include "singleplay/singleplay.h"
+#include "skill_scene_fixture.h"
 #include "toolkit/QVGoPoolObj.h"
 #include "view/QVPool.h"
 
 namespace {
 
-constexpr double FRAME = 0.02;
+using sp_test::FRAME;
+using sp_test::FillDeck;
 
 // A timer skill of the table: its row is added to the sample page, its template to the scene.
 constexpr const char* TIMER_ROW =
@@ -39,72 +41,12 @@ constexpr const char* TIMER_ROW =
     "`key,Name,Desc,Template,apply_obj_val,unused,spr_name,arg0\n"
     "S_T_HASTE,Haste,Hastens its orb,Skill_T_Haste,0,,spr_haste,1\n";
 
-void FillDeck(_PLAYER_INF& inf, const std::vector<int>& rows) {
-  inf = _PLAYER_INF();
-  for (size_t i = 0; i < rows.size(); ++i) {
-    _BEADS_HAVE_INF h;
-    h.InstID = static_cast<int32_t>(i + 1);
-    h.CSV_BEAD_ID = rows[i];
-    inf.Add_BEADS_HAVE_INF(h);
-    inf.Eq_BeadsDeck(0, h.InstID, static_cast<int32_t>(i), false);
-  }
-}
-
-class SkillScene : public ::testing::Test {
+class SkillScene : public sp_test::SkillSceneFixture {
  public:
-  void SetUp() override {
-    data_dir_ = (std::filesystem::temp_directory_path() / ("qv_skills_" + std::to_string(::getpid()))).string();
-    QV_DataFolder::SetPath(data_dir_);
-    QV_Clock::Set(&clock_);
-    QV_Random::InitState(7);
-    MD_CSV::Clear();
-    MD_CSV::HttpGet = [](const std::string& url) { return QV_Resources::LoadText(url); };
-    MD_TemplateInit init;
-    Fill_TableLoader(init, "GameTables/");
-    ASSERT_TRUE(init.Load_CSV());
-    ASSERT_TRUE(MD_CSV::Load_Text_Page(MD_CSV::CSV_BEADS_SKILL_PAGE, TIMER_ROW));
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartScene(7, TIMER_ROW)); }
 
-    loop_ = std::make_unique<QV_MainLoop>();
-    QV_Scene& s = loop_->Scene();
-    QV_GameObject* acc = s.CreateObject("Account_MD");
-    acc->AddComponent<Account_MD>()->sel_game_mode = _GAME_MODE::Single;
-    s.DontDestroyOnLoad(acc);
-    FillDeck(Account_MD::Player_inf, {10, 11});
-    FillDeck(Account_MD::Player_inf_other, {10, 11});
-    s.RegisterScene(INGAME_SCENE_NAME, [](QV_Scene& sc) { Build_InGameScene(sc); });
-    s.LoadScene(INGAME_SCENE_NAME);
-    loop_->Step(FRAME);
-    loop_->Step(FRAME);
-    stage_ = MD_InGameStage::g;
-    ASSERT_NE(stage_, nullptr);
-    ASSERT_TRUE(MD_InGameStage::IsPlay());
-  }
-  void TearDown() override {
-    loop_.reset();
-    Account_MD::Player_inf = _PLAYER_INF();
-    Account_MD::Player_inf_other = _PLAYER_INF();
-    MD_CSV::Clear();
-    MD_CSV::HttpGet = nullptr;
-    QV_Clock::Set(nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(data_dir_, ec);
-  }
-
-  void Run(double seconds) { loop_->StepFrames(static_cast<int>(seconds / FRAME + 0.5), FRAME); }
-  QV_Scene& Scene() { return loop_->Scene(); }
-  Area_StageGround* Ground() const { return stage_->stageGround_Player.Get(); }
-
-  Unit_Guard* Place(int idx) {
-    _BEADS_HAVE_INF h;
-    h.CSV_BEAD_ID = 10;
-    h.Inst_CSV_BEADS_OBJ(nullptr, 50);
-    PlayerStage* p = Ground()->player.Get();
-    return p->slotSet->Add_Guard(Ground(), idx, nullptr, p, h);
-  }
-  Unit_Enemy* Enemy() {
-    Unit_Enemy* tmpl = Global_MD::g->lt_prf_Unit_Enemy.front().Get();
-    return Global_MD::Regen_enemy(tmpl, Ground());
-  }
+  Unit_Guard* Place(int idx) { return PlaceOrb(idx); }
+  Unit_Enemy* Enemy() { return NewEnemy(); }
   // A maker skill on an object of its own, outside any pool and manager.
   template <class T>
   T* Maker() {
@@ -120,22 +62,12 @@ class SkillScene : public ::testing::Test {
     s->target = target;
     s->AddTag(tag);
   }
-  static SkillBeads_TimerBase* TimerOn(Unit_Guard* orb) {
-    QV_TagSet* hs = orb->playerTag->Find_Name("SkillBeads_TimerBase");
-    if (!hs || hs->Count() != 1) return nullptr;
-    auto* call = dynamic_cast<QV_TagBaseObj_mono_call*>(hs->ToList().front());
-    return call ? dynamic_cast<SkillBeads_TimerBase*>(call->mono) : nullptr;
-  }
+  static SkillBeads_TimerBase* TimerOn(Unit_Guard* orb) { return SkillOn<SkillBeads_TimerBase>(orb, "SkillBeads_TimerBase"); }
   static float DamageFix(Unit_Enemy* e) {
     QV_TagArgs args = e->GetTagArg_Enemy();
     e->SkillEvent(QV_EvtNum(_ENEMY_EVENT::ENEMY_DAMAGE_FIX), &args);
     return QV_TagArgOps::GetFloat(&args, _ENEMY_PROP_NAME::DAMAGE_FIX_PER);
   }
-
-  std::string data_dir_;
-  QV_FakeClock clock_;
-  std::unique_ptr<QV_MainLoop> loop_;
-  MD_InGameStage* stage_ = nullptr;
 };
 
 _SKILL_BASE_INF HasteInf() {
