@@ -304,7 +304,7 @@ TEST(Inventory, TicketsOnTheDeviceClock) {
 }
 
 TEST(Inventory, TestDeckFromTheOrbIdSpan) {
-  SampleGameTables tables;  // orb ids 10 to 19
+  SampleGameTables tables;  // orb ids 10 to 29
   _PLAYER_INF inv;
   QV_Random::InitState(5);
   inv.TEST_DeckMake();
@@ -318,7 +318,7 @@ TEST(Inventory, TestDeckFromTheOrbIdSpan) {
   }
   EXPECT_EQ(ids.size(), 5u);  // five different orbs of the span
   EXPECT_GE(*ids.begin(), 10);
-  EXPECT_LE(*ids.rbegin(), 19);
+  EXPECT_LE(*ids.rbegin(), 29);
 
   // Fewer ids in the span than slots: as many orbs as ids. A span too wide to list: none.
   QV_LogCapture log;

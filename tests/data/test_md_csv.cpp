@@ -21,7 +21,7 @@ using qv_data_test::SampleGameTables;
 TEST(TableLoader, LoadsOnceAndFromTheTestAddress) {
   SampleGameTables tables;  // loaded from "GameTables/"
   ASSERT_TRUE(MD_CSV::loaded);
-  EXPECT_EQ(MD_CSV::CSV_BEADS_OBJ_PAGE.GetReadObj_Count(), 10);
+  EXPECT_EQ(MD_CSV::CSV_BEADS_OBJ_PAGE.GetReadObj_Count(), 20);
 
   // A second call, with other addresses, fetches nothing and changes nothing.
   std::vector<std::string> fetched;
@@ -34,7 +34,7 @@ TEST(TableLoader, LoadsOnceAndFromTheTestAddress) {
   other.BASE_url = "Elsewhere/";
   EXPECT_TRUE(other.Load_CSV());
   EXPECT_TRUE(fetched.empty());
-  EXPECT_EQ(MD_CSV::CSV_BEADS_OBJ_PAGE.GetReadObj_Count(), 10);
+  EXPECT_EQ(MD_CSV::CSV_BEADS_OBJ_PAGE.GetReadObj_Count(), 20);
 
   // With use_TEST_url every file comes from TEST_url, which BASE_url keeps afterwards.
   MD_CSV::Clear();

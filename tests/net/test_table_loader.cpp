@@ -62,7 +62,7 @@ class TableLoaderOverHttp : public ::testing::Test {
   }
   // The sample files' rows, page by page in the order of RowCounts.
   // The skill page holds the orb skill rows (one or more per skill class) and the emblem rows.
-  static std::vector<int32_t> SampleCounts() { return {10, 55, 4, 5, 5, 3, 4, 2, 5, 4, 2, 4, 2}; }
+  static std::vector<int32_t> SampleCounts() { return {20, 55, 4, 5, 5, 3, 4, 2, 5, 4, 2, 4, 2}; }
 
   std::vector<std::string> ExpectedRequests(size_t n) const {
     std::vector<std::string> out;
