@@ -507,8 +507,8 @@ TEST_F(ObjectActions, SetActiveHidesThenShowsAndSetsTheNamedObjects) {
   QV_GameObject* show = Obj("Show");
   show->SetActive(false);
   QV_GameObject* named = Obj("Named");
-  QV_GameObject* gone = Obj("Gone");
-  loop.Scene().Destroy(gone);
+  const QV_Handle<QV_GameObject> gone(Obj("Gone"));  // a handle, so it can be read once the object is gone
+  loop.Scene().Destroy(gone.Get());
   loop.Step(kFrame);
   auto* a = Add<QVTrgAction_SetActive>("Set", true);
   a->executeObj_Name.go_Sel = exec;

@@ -222,7 +222,8 @@ TEST_F(LobbyPages, ARefusedDeckSelectRestoresTogglesAndSlots) {
 // Left from the first owned dragon wraps to the last; the account takes it after the reply.
 TEST_F(LobbyPages, TheDragonArrowsChangeTheDeckOnTheServiceFirst) {
   OpenPage(battle_);
-  Click("Panel_Page_Battle/BT_Emblem_Arrow_Left");
+  // Read at once: the reply is polled by the frame loop, and a fast one may come within a frame.
+  ASSERT_TRUE(Obj("Panel_Page_Battle/BT_Emblem_Arrow_Left")->GetComponent<QV_Widget_Button>()->Click());
   EXPECT_EQ(A::user_inf_login.Find_Deck(SELECTED)->dragon_slot->id, "dragon-01");
   Settle();
   EXPECT_EQ(A::user_inf_login.Find_Deck(SELECTED)->dragon_slot->id, "dragon-04");
